@@ -1,0 +1,131 @@
+#include "Filter.h"
+
+#include "HostText.h"
+#include "Normalised.h"
+
+namespace ondrel {
+namespace {
+
+// Single precision on purpose: the coefficients must come out exactly as the reference's.
+constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kSqrt3 = 1.73205080756887729353f;
+constexpr float kKiloHertz = 0.001f;
+constexpr float kHertzTextBelow = 999.0f;
+constexpr float kTwoDecimalsBelow = 9999.0f;
+
+}  // namespace
+
+Filter::Filter(float sampleRate, int stages, float midCutoff)
+    : sampleRate(sampleRate), midCutoff(midCutoff), stages(stages) {
+    setCutoff(0.5f);
+}
+
+void Filter::setStages(int n) {
+    stages = n > kMaxStages ? kMaxStages : (n < 0 ? 1 : n);
+    recalc();
+}
+
+void Filter::setCutoff(float v) {
+    const double clamped = clampNormalised(v);
+    const double mid = midCutoff;
+    const double hz = clamped < 0.5 ? 1.0 + 2.0 * clamped * (mid - 1.0)
+                                    : mid + 2.0 * (clamped - 0.5) * (double(kMaxCutoff) - mid);
+    value = float(clamped);
+    cutoff = float(hz);
+    recalc();
+}
+
+void Filter::setSampleRate(float rate) {
+    sampleRate = rate;
+    recalc();
+}
+
+void Filter::recalc() {}
+
+void Filter::getDisplay(char* text) {
+    if (cutoff < kHertzTextBelow)
+        formatHostText(text, kDisplaySize, "%.0f Hz", double(cutoff));
+    else if (cutoff < kTwoDecimalsBelow)
+        formatHostText(text, kDisplaySize, "%.2f kHz", double(cutoff * kKiloHertz));
+    else
+        formatHostText(text, kDisplaySize, "%.1f kHz", double(cutoff * kKiloHertz));
+}
+
+FilterLP::FilterLP(float sampleRate, int stages, float midCutoff)
+    : Filter(sampleRate, stages, midCutoff) {}
+
+void FilterLP::recalc() {
+    if (value == 1.0f) {
+        active = false;
+        return;
+    }
+    active = true;
+    const double t = 1.0 / double(sampleRate);
+    const double rc = double(kSqrt3) / (double(kTwoPi) * double(cutoff) * double(stages));
+    a0 = float(t / (rc + t));
+    b1 = float(1.0 - double(a0));
+}
+
+void FilterLP::getDisplay(char* text) {
+    if (value == 1.0f)
+        formatHostText(text, kDisplaySize, "OFF");
+    else
+        Filter::getDisplay(text);
+}
+
+void FilterLP::processSample(float* x) {
+    *x = addBias(*x);
+    if (!active) return;
+    for (int s = 0; s < stages; ++s) *x = section(*x, a0, b1, lastOut[0][s]);
+}
+
+void FilterLP::processPair(float* x0, float* x1) {
+    *x0 = addBias(*x0);
+    *x1 = addBias(*x1);
+    if (!active) return;
+    for (int s = 0; s < stages; ++s) {
+        *x0 = section(*x0, a0, b1, lastOut[0][s]);
+        *x1 = section(*x1, a0, b1, lastOut[1][s]);
+    }
+}
+
+FilterHP::FilterHP(float sampleRate, int stages, float midCutoff)
+    : Filter(sampleRate, stages, midCutoff) {}
+
+void FilterHP::recalc() {
+    if (value == 0.0f) {
+        active = false;
+        return;
+    }
+    active = true;
+    const double t = 1.0 / double(sampleRate);
+    const double rc = double(stages) / (double(kTwoPi) * double(kSqrt3) * double(cutoff));
+    a0 = float(rc / (rc + t));
+    a1 = -a0;
+    b1 = a0;
+}
+
+void FilterHP::getDisplay(char* text) {
+    if (value == 0.0f)
+        formatHostText(text, kDisplaySize, "OFF");
+    else
+        Filter::getDisplay(text);
+}
+
+void FilterHP::processSample(float* x) {
+    *x = addBias(*x);
+    if (!active) return;
+    for (int s = 0; s < stages; ++s) *x = section(*x, a0, a1, b1, lastIn[0][s], lastOut[0][s]);
+}
+
+void FilterHP::processPair(float* x0, float* x1) {
+    *x0 = addBias(*x0);
+    *x1 = addBias(*x1);
+    if (!active) return;
+    for (int s = 0; s < stages; ++s) {
+        *x0 = section(*x0, a0, a1, b1, lastIn[0][s], lastOut[0][s]);
+        *x1 = section(*x1, a0, a1, b1, lastIn[1][s], lastOut[1][s]);
+    }
+}
+
+}  // namespace ondrel

@@ -1,0 +1,107 @@
+#include "Modulator.h"
+
+#include <cmath>
+
+namespace ondrel {
+namespace {
+
+// Single precision on purpose, as in the reference tables; the arithmetic around them is double.
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kSawStep = 1.0f / 3800.0f;
+constexpr float kTriangleStep = 0.0005f;
+constexpr float kEdgeStep = 0.005f;
+// Frames per table step are the cycle length in frames divided by the table size.
+constexpr double kStepsPerCycle = 0.00025;
+constexpr int kEdgeEntries = 200;
+constexpr int kSawRampEntries = 3800;
+constexpr int kHalfTable = Modulator::kTableSize / 2;
+
+const char kShapeNames[Modulator::kShapeCount][Modulator::kShapeNameSize] = {
+    "SINE", "SQUARE", "TRI", "SAW UP", "SAW DN"};
+
+}  // namespace
+
+Modulator::Modulator(signed char offsetMode, signed char shape, float scale, float sampleRate,
+                     float frequency, float depth)
+    : depth(depth),
+      stepLength(float(kStepsPerCycle * double(sampleRate) / double(frequency))),
+      scale(scale),
+      sampleRate(sampleRate),
+      offsetMode(offsetMode),
+      shape(shape) {
+    generate();
+}
+
+void Modulator::generate() {
+    const double d = depth;
+    double c = 0.0;
+    if (offsetMode == kCentred)
+        c = 0.5 - 0.5 * d;
+    else if (offsetMode == kFromTop)
+        c = 1.0 - d;
+    const double w = width;
+    const double pi = kPi;
+
+    int k = 0;
+    auto put = [&](double v) { table[k++] = float(v); };
+    switch (shape) {
+        case kSine: {
+            const int p = int(kTableSize * w);
+            const int q = int(kTableSize * (1.0 - w));
+            const double a = (kStepsPerCycle * pi) / w;
+            const double b = (kStepsPerCycle * pi) / (1.0 - w);
+            for (int i = 0; i < p; ++i) put(c + 0.5 * d * (1.0 + std::sin(i * a + pi / 2.0)));
+            for (int i = 0; i < q; ++i) put(c + 0.5 * d * (1.0 + std::sin(i * b + pi + pi / 2.0)));
+            break;
+        }
+        case kSquare: {
+            const int p = int(kTableSize * w - kEdgeEntries);
+            const int q = int(kTableSize * (1.0 - w) - kEdgeEntries);
+            for (int i = 0; i < p; ++i) put(c + d);
+            for (int i = 0; i < kEdgeEntries; ++i) put(c + (d - double(kEdgeStep) * i * d));
+            for (int i = 0; i < q; ++i) put(c);
+            for (int i = 0; i < kEdgeEntries; ++i) put(c + double(kEdgeStep) * i * d);
+            break;
+        }
+        case kTriangle:
+            for (int i = 0; i < kHalfTable; ++i) put(c + (d - i * double(kTriangleStep) * d));
+            for (int i = 0; i < kHalfTable; ++i) put(c + i * double(kTriangleStep) * d);
+            break;
+        case kSawUp:
+            for (int i = 0; i < kSawRampEntries; ++i) put(c + i * d * double(kSawStep));
+            for (int i = 0; i < kEdgeEntries; ++i) put(c + (d - i * double(kEdgeStep) * d));
+            break;
+        case kSawDown:
+            for (int i = 0; i < kSawRampEntries; ++i) put(c + (d - i * d * double(kSawStep)));
+            for (int i = 0; i < kEdgeEntries; ++i) put(c + i * double(kEdgeStep) * d);
+            break;
+        default:
+            break;
+    }
+
+    if (scale != 1.0f)
+        for (float& entry : table) entry *= scale;
+}
+
+void Modulator::setCycleLength(float samples) {
+    stepLength = float(kStepsPerCycle * double(samples));
+}
+
+void Modulator::setDepth(float d) {
+    depth = d;
+    generate();
+}
+
+void Modulator::setShape(signed char s) {
+    shape = s;
+    generate();
+}
+
+const char* Modulator::shapeName(signed char n) { return kShapeNames[n]; }
+
+signed char Modulator::shapeFromValue(float v) {
+    if (v == 1.0f) return kSawDown;
+    return static_cast<signed char>(double(v) * kShapeCount);
+}
+
+}  // namespace ondrel

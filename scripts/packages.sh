@@ -1,0 +1,23 @@
+# Sourced by the other scripts: makes sure the Debian packages the build needs are present.
+# As root it installs what is missing; otherwise it prints the line to run and stops.
+ONDREL_PACKAGES=(cmake g++ make pkg-config binutils libgtest-dev libbenchmark-dev
+                 libsndfile1-dev zam-plugins)
+
+ondrel_require_packages() {
+    local missing=()
+    local package
+    for package in "${ONDREL_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+}

@@ -1,0 +1,105 @@
+// The binary interface between a VST host and a plug-in, as 64-bit hosts lay it out.
+// Every field keeps the offset hosts built against the 2.x record expect.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ondrel::vst {
+
+struct AEffect;
+
+using HostCallback = intptr_t (*)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                  void* ptr, float opt);
+using DispatcherProc = intptr_t (*)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                    void* ptr, float opt);
+using ProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs,
+                             int32_t sampleFrames);
+using ProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs,
+                                   int32_t sampleFrames);
+using SetParameterProc = void (*)(AEffect* effect, int32_t index, float value);
+using GetParameterProc = float (*)(AEffect* effect, int32_t index);
+
+struct AEffect {
+    int32_t magic;
+    DispatcherProc dispatcher;
+    ProcessProc process;
+    SetParameterProc setParameter;
+    GetParameterProc getParameter;
+    int32_t numPrograms;
+    int32_t numParams;
+    int32_t numInputs;
+    int32_t numOutputs;
+    int32_t flags;
+    intptr_t resvd1;
+    intptr_t resvd2;
+    int32_t initialDelay;
+    int32_t realQualities;
+    int32_t offQualities;
+    float ioRatio;
+    void* object;
+    void* user;
+    int32_t uniqueID;
+    int32_t version;
+    ProcessProc processReplacing;
+    ProcessDoubleProc processDoubleReplacing;
+    char future[56];
+};
+
+static_assert(sizeof(AEffect) == 192, "hosts expect a 192-byte record");
+static_assert(offsetof(AEffect, dispatcher) == 8);
+static_assert(offsetof(AEffect, numPrograms) == 40);
+static_assert(offsetof(AEffect, flags) == 56);
+static_assert(offsetof(AEffect, resvd1) == 64);
+static_assert(offsetof(AEffect, ioRatio) == 92);
+static_assert(offsetof(AEffect, object) == 96);
+static_assert(offsetof(AEffect, uniqueID) == 112);
+static_assert(offsetof(AEffect, processReplacing) == 120);
+static_assert(offsetof(AEffect, future) == 136);
+
+inline constexpr int32_t kEffectMagic = 0x56737450;
+
+// Builds a four-character identifier with the first character in the most significant byte.
+constexpr int32_t fourCharCode(const char (&code)[5]) {
+    return int32_t((uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) |
+                   (uint32_t(uint8_t(code[2])) << 8) | uint32_t(uint8_t(code[3])));
+}
+
+enum EffectFlags : int32_t {
+    kFlagHasEditor = 1,
+    kFlagHasClip = 2,
+    kFlagHasVu = 4,
+    kFlagCanMono = 8,
+    kFlagCanReplacing = 16,
+    kFlagProgramChunks = 32,
+};
+
+// Requests a host sends through the dispatcher.
+enum EffectOpcode : int32_t {
+    effOpen = 0,
+    effClose = 1,
+    effSetProgram = 2,
+    effGetProgram = 3,
+    effSetProgramName = 4,
+    effGetProgramName = 5,
+    effGetParamLabel = 6,
+    effGetParamDisplay = 7,
+    effGetParamName = 8,
+    effGetVu = 9,
+    effSetSampleRate = 10,
+    effSetBlockSize = 11,
+    effMainsChanged = 12,
+    effIdentify = 22,
+    effCanBeAutomated = 26,
+};
+
+// Requests a plug-in sends through the host callback.
+enum HostOpcode : int32_t {
+    audioMasterAutomate = 0,
+    audioMasterVersion = 1,
+    audioMasterCurrentId = 2,
+    audioMasterIdle = 3,
+    audioMasterPinConnected = 4,
+};
+
+}  // namespace ondrel::vst

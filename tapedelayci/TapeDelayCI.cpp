@@ -1,0 +1,171 @@
+#include "TapeDelayCI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <new>
+
+#include "DelayRing.h"
+#include "MusicalTime.h"
+#include "Normalised.h"
+
+namespace ondrel {
+namespace {
+
+constexpr float kHighCutMid = 4000.0f;
+constexpr float kLowCutMid = 1000.0f;
+constexpr int kInitialStages = 4;
+
+// Programs apply their values in this order of parameter indices.
+constexpr int32_t kProgramOrder[] = {
+    TapeDelayCI::kTempo,      TapeDelayCI::kFine,      TapeDelayCI::kMeasure,
+    TapeDelayCI::kDelay,      TapeDelayCI::kFeedback,  TapeDelayCI::kMix,
+    TapeDelayCI::kHighCutoff, TapeDelayCI::kLowCutoff, TapeDelayCI::kFilter};
+static_assert(std::size(kProgramOrder) == TapeDelayCI::kNumParams);
+
+// Mix: a plateau around the middle keeps both signals at full level.
+constexpr double kMixPlateauLow = 0.495;
+constexpr double kMixPlateauHigh = 0.505;
+
+}  // namespace
+
+TapeDelayCI::TapeDelayCI(audioMasterCallback audioMaster)
+    : AudioEffect(audioMaster, kNumPrograms, kNumParams) {
+    delayBuffer.reset(new (std::nothrow) float[kRingLength]);
+    programs.reset(new (std::nothrow) TapeDelayCIProgram[kNumPrograms]);
+    highCutFilter.reset(new (std::nothrow) FilterLP(getSampleRate(), 1, kHighCutMid));
+    lowCutFilter.reset(new (std::nothrow) FilterHP(getSampleRate(), 1, kLowCutMid));
+    // The entry point hands no incomplete effect to the host.
+    if (!isComplete()) return;
+    highCutFilter->setStages(kInitialStages);
+    lowCutFilter->setStages(kInitialStages);
+    setProgram(0);
+    setNumInputs(1);
+    setNumOutputs(1);
+    hasVu(true);
+    canProcessReplacing(true);
+    setUniqueID(kUniqueId);
+    suspend();
+}
+
+bool TapeDelayCI::isComplete() const {
+    return highCutFilter && lowCutFilter && programs && delayBuffer;
+}
+
+float TapeDelayCI::*TapeDelayCI::valueField(int32_t index) {
+    static constexpr float TapeDelayCI::*kFields[kNumParams] = {
+        &TapeDelayCI::tempo,      &TapeDelayCI::fine,      &TapeDelayCI::measure,
+        &TapeDelayCI::delay,      &TapeDelayCI::feedback,  &TapeDelayCI::mix,
+        &TapeDelayCI::filterMode, &TapeDelayCI::lowCutoff, &TapeDelayCI::highCutoff};
+    return kFields[index];
+}
+
+float TapeDelayCIProgram::*TapeDelayCI::programField(int32_t index) {
+    static constexpr float TapeDelayCIProgram::*kFields[kNumParams] = {
+        &TapeDelayCIProgram::tempo,      &TapeDelayCIProgram::fine,
+        &TapeDelayCIProgram::measure,    &TapeDelayCIProgram::delay,
+        &TapeDelayCIProgram::feedback,   &TapeDelayCIProgram::mix,
+        &TapeDelayCIProgram::filterMode, &TapeDelayCIProgram::lowCutoff,
+        &TapeDelayCIProgram::highCutoff};
+    return kFields[index];
+}
+
+void TapeDelayCI::setParameter(int32_t index, float value) {
+    if (index < 0 || index >= kNumParams) return;
+    this->*valueField(index) = value;
+    programs[curProgram].*programField(index) = value;
+    switch (index) {
+        case kTempo:
+        case kFine:
+        case kMeasure:
+        case kDelay:
+            updateDelay();
+            break;
+        case kFeedback:
+            feedbackGain = clampNormalised(value);
+            break;
+        case kMix:
+            updateMix();
+            break;
+        case kFilter:
+            updateFilterMode();
+            break;
+        case kLowCutoff:
+            lowCutFilter->setCutoff(value);
+            break;
+        case kHighCutoff:
+            highCutFilter->setCutoff(value);
+            break;
+    }
+}
+
+float TapeDelayCI::getParameter(int32_t index) {
+    if (index < 0 || index >= kNumParams) return 0.0f;
+    return this->*valueField(index);
+}
+
+void TapeDelayCI::updateDelay() {
+    const int64_t perBeat =
+        musical::samplesPerBeat(getSampleRate(), musical::beatsPerMinute(tempo, fine));
+    delaySamples.store(
+        musical::delayLength(musical::delayCount(delay), perBeat, musical::beatDivision(measure)),
+        std::memory_order_relaxed);
+}
+
+void TapeDelayCI::updateMix() {
+    const double m = clampNormalised(mix);
+    if (m < kMixPlateauLow) {
+        dryGain = float(2.0 * m);
+        wetGain = 1.0f;
+    } else if (m <= kMixPlateauHigh) {
+        dryGain = 1.0f;
+        wetGain = 1.0f;
+    } else {
+        dryGain = 1.0f;
+        wetGain = float(2.0 * (1.0 - m));
+    }
+}
+
+// The lower half is the digital placement, the upper half analog, each with 1 to 4 stages.
+// The stage rule switches at 0.5 itself, the placement only above it.
+void TapeDelayCI::updateFilterMode() {
+    const double v = clampNormalised(filterMode);
+    analogMode = v > 0.5;
+    const int stages = v < 0.5 ? int(8.0 * v + 1.0) : int((v - 0.5) * 6.0 + 1.0);
+    highCutFilter->setStages(stages);
+    lowCutFilter->setStages(stages);
+}
+
+int32_t TapeDelayCI::getWriteIndex() const { return ringAdvance(readIndex, getDelaySamples()); }
+
+void TapeDelayCI::setProgram(int32_t program) {
+    curProgram = program;
+    const TapeDelayCIProgram& values = programs[program];
+    for (int32_t index : kProgramOrder) setParameter(index, values.*programField(index));
+}
+
+void TapeDelayCI::setProgramName(const char* name) {
+    storeProgramName(programs[curProgram].name, name);
+}
+
+void TapeDelayCI::getProgramName(char* name) { std::strcpy(name, programs[curProgram].name); }
+
+float TapeDelayCI::getVu() {
+    const float level = vuLevel;
+    vuLevel = 0.0f;
+    return level;
+}
+
+// A host sets its rate right after creating the effect: delay and cutoffs follow at once.
+void TapeDelayCI::setSampleRate(float rate) {
+    if (!(std::isfinite(rate) && rate > 0.0f)) return;
+    AudioEffect::setSampleRate(rate);
+    highCutFilter->setSampleRate(rate);
+    lowCutFilter->setSampleRate(rate);
+    updateDelay();
+}
+
+void TapeDelayCI::suspend() { std::fill_n(delayBuffer.get(), kRingLength, 0.0f); }
+
+}  // namespace ondrel
