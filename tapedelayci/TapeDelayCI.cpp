@@ -7,6 +7,7 @@
 #include <new>
 
 #include "DelayRing.h"
+#include "FilterPlacement.h"
 #include "MusicalTime.h"
 #include "Normalised.h"
 
@@ -127,14 +128,11 @@ void TapeDelayCI::updateMix() {
     }
 }
 
-// The lower half is the digital placement, the upper half analog, each with 1 to 4 stages.
-// The stage rule switches at 0.5 itself, the placement only above it.
 void TapeDelayCI::updateFilterMode() {
-    const double v = clampNormalised(filterMode);
-    analogMode = v > 0.5;
-    const int stages = v < 0.5 ? int(8.0 * v + 1.0) : int((v - 0.5) * 6.0 + 1.0);
-    highCutFilter->setStages(stages);
-    lowCutFilter->setStages(stages);
+    const FilterPlacement placement = filterPlacement(filterMode);
+    analogMode = placement.analog;
+    highCutFilter->setStages(placement.stages);
+    lowCutFilter->setStages(placement.stages);
 }
 
 int32_t TapeDelayCI::getWriteIndex() const { return ringAdvance(readIndex, getDelaySamples()); }

@@ -1,6 +1,7 @@
 // Names, units and display texts of the lite effect's parameters, as the host shows them.
 #include <cstring>
 
+#include "FilterPlacement.h"
 #include "HostText.h"
 #include "MusicalTime.h"
 #include "Normalised.h"
@@ -28,7 +29,7 @@ void TapeDelayCI::getParameterName(int32_t index, char* text) {
 void TapeDelayCI::getParameterLabel(int32_t index, char* label) {
     if (!inRange(index)) return;
     if (index == kFilter)
-        std::strcpy(label, clampNormalised(filterMode) < 0.5f ? "digital" : "analog");
+        std::strcpy(label, filterPlacementLabel(filterMode));
     else
         std::strcpy(label, kLabels[index]);
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Normalised.h"
+
+namespace ondrel {
+
+// What the "Filter" parameter selects: the lower half of its range filters the input once on
+// its way into the line ("digital"), the upper half sits inside the feedback loop ("analog"),
+// each half with 1 to 4 stages. The stage rule switches at 0.5 itself, the placement only
+// above it.
+struct FilterPlacement {
+    bool analog;
+    int stages;
+};
+
+inline FilterPlacement filterPlacement(float value) {
+    const double v = clampNormalised(value);
+    return {v > 0.5, v < 0.5 ? int(8.0 * v + 1.0) : int((v - 0.5) * 6.0 + 1.0)};
+}
+
+// The label names the half of the range, so exactly 0.5 reads "analog".
+inline const char* filterPlacementLabel(float value) {
+    return clampNormalised(value) < 0.5f ? "digital" : "analog";
+}
+
+}  // namespace ondrel
