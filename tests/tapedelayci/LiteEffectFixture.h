@@ -1,0 +1,106 @@
+// A lite effect at its default program, and helpers that render audio through it and read
+// its texts the way a host does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TapeDelayCI.h"
+
+namespace ondrel::testing {
+
+using Parameter = TapeDelayCI::Parameter;
+
+// Bigger than any text the effect writes; the filler shows what the effect left alone.
+constexpr std::size_t kTextBufferSize = 64;
+constexpr char kUntouched = '#';
+
+// Both filters at the end of their range, where they switch off.
+constexpr float kHighCutOff = 1.0f;
+constexpr float kLowCutOff = 0.0f;
+// Filter parameter values: the placement switches strictly above 0.5.
+constexpr float kDigitalTwoStages = 0.2f;
+constexpr float kAnalogTwoStages = 0.75f;
+// Mix 0 is delay only, 0.5 both at full gain.
+constexpr float kWetOnly = 0.0f;
+constexpr float kWetAndDry = 0.5f;
+
+// The default program: 120 bpm, three quarter beats, at 44100 Hz.
+constexpr int32_t kDefaultDelay = 16537;
+
+class LiteEffect : public ::testing::Test {
+  protected:
+    using Text = void (TapeDelayCI::*)(int32_t, char*);
+
+    std::string text(Text get, int32_t index) {
+        char buffer[kTextBufferSize];
+        std::fill(std::begin(buffer), std::end(buffer), kUntouched);
+        buffer[kTextBufferSize - 1] = 0;
+        (effect.*get)(index, buffer);
+        return buffer;
+    }
+    std::string name(int32_t index) { return text(&TapeDelayCI::getParameterName, index); }
+    std::string label(int32_t index) { return text(&TapeDelayCI::getParameterLabel, index); }
+    std::string display(int32_t index) { return text(&TapeDelayCI::getParameterDisplay, index); }
+
+    void setDelayOnlyWithoutFilters(float feedback) {
+        effect.setParameter(TapeDelayCI::kMix, kWetOnly);
+        effect.setParameter(TapeDelayCI::kFeedback, feedback);
+        effect.setParameter(TapeDelayCI::kHighCutoff, kHighCutOff);
+        effect.setParameter(TapeDelayCI::kLowCutoff, kLowCutOff);
+    }
+
+    // Renders input in blocks of blockSize frames onto output (pre-filled by the caller for
+    // the accumulating process).
+    void renderOnto(const std::vector<float>& input, std::vector<float>& output, bool replacing,
+                    int32_t blockSize) {
+        for (size_t start = 0; start < input.size(); start += size_t(blockSize)) {
+            const int32_t frames = int32_t(std::min(input.size() - start, size_t(blockSize)));
+            float* in = const_cast<float*>(input.data()) + start;
+            float* out = output.data() + start;
+            if (replacing)
+                effect.processReplacing(&in, &out, frames);
+            else
+                effect.process(&in, &out, frames);
+        }
+    }
+
+    std::vector<float> render(const std::vector<float>& input, int32_t blockSize = 512,
+                              bool replacing = true) {
+        std::vector<float> output(input.size(), 0.0f);
+        renderOnto(input, output, replacing, blockSize);
+        return output;
+    }
+
+    std::vector<float> renderImpulse(int frames, int32_t blockSize = 512) {
+        std::vector<float> input(size_t(frames), 0.0f);
+        input[0] = 1.0f;
+        return render(input, blockSize);
+    }
+
+    TapeDelayCI effect{nullptr};
+};
+
+// Frames whose magnitude reaches threshold, in order.
+inline std::vector<int> framesAbove(const std::vector<float>& signal, float threshold) {
+    std::vector<int> frames;
+    for (size_t i = 0; i < signal.size(); ++i)
+        if (std::fabs(signal[i]) >= threshold) frames.push_back(int(i));
+    return frames;
+}
+
+// A reproducible signal of ordinary level, different in every frame.
+inline std::vector<float> noise(size_t frames, uint32_t seed = 12345u) {
+    std::vector<float> signal(frames);
+    for (float& x : signal) {
+        seed = seed * 1664525u + 1013904223u;
+        x = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 24);
+    }
+    return signal;
+}
+
+}  // namespace ondrel::testing
