@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "Signals.h"
 #include "TapeDelayCI.h"
 
 namespace ondrel::testing {
@@ -77,30 +77,10 @@ class LiteEffect : public ::testing::Test {
     }
 
     std::vector<float> renderImpulse(int frames, int32_t blockSize = 512) {
-        std::vector<float> input(size_t(frames), 0.0f);
-        input[0] = 1.0f;
-        return render(input, blockSize);
+        return render(impulse(size_t(frames)), blockSize);
     }
 
     TapeDelayCI effect{nullptr};
 };
-
-// Frames whose magnitude reaches threshold, in order.
-inline std::vector<int> framesAbove(const std::vector<float>& signal, float threshold) {
-    std::vector<int> frames;
-    for (size_t i = 0; i < signal.size(); ++i)
-        if (std::fabs(signal[i]) >= threshold) frames.push_back(int(i));
-    return frames;
-}
-
-// A reproducible signal of ordinary level, different in every frame.
-inline std::vector<float> noise(size_t frames, uint32_t seed = 12345u) {
-    std::vector<float> signal(frames);
-    for (float& x : signal) {
-        seed = seed * 1664525u + 1013904223u;
-        x = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 24);
-    }
-    return signal;
-}
 
 }  // namespace ondrel::testing
