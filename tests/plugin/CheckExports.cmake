@@ -1,0 +1,16 @@
+# cmake -DNM=<nm> -DPLUGIN=<file> -P CheckExports.cmake
+# Fails unless the plug-in's dynamic symbol table defines exactly one symbol: main.
+execute_process(COMMAND ${NM} -D --defined-only ${PLUGIN}
+  OUTPUT_VARIABLE table ERROR_VARIABLE error RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${PLUGIN}: ${error}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${table}")
+set(names)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+if(NOT names STREQUAL "main")
+  message(FATAL_ERROR "${PLUGIN} exports [${names}], expected only [main]")
+endif()
