@@ -1,0 +1,136 @@
+#include "HostedPlugin.h"
+
+#include <algorithm>
+#include <array>
+
+#include "HostCallback.h"
+#include "PluginLoadError.h"
+
+namespace ondrel::host {
+namespace {
+
+using EntryPoint = vst::AEffect* (*)(vst::HostCallback);
+
+// Plug-ins write texts without knowing the buffer's size; some hosts give 64 bytes and zero them
+// first, so a plug-in that forgets its terminator still ends up with one.
+constexpr std::size_t kTextBufferSize = 256;
+
+EntryPoint findEntryPoint(const SharedLibrary& library) {
+    for (const char* name : {"VSTPluginMain", "main"}) {
+        if (void* address = library.symbol(name)) return reinterpret_cast<EntryPoint>(address);
+    }
+    return nullptr;
+}
+
+bool canProcess(const vst::AEffect& effect) { return effect.process || effect.processReplacing; }
+
+bool prefersReplacing(const vst::AEffect& effect) {
+    if (!effect.processReplacing) return false;
+    return (effect.flags & vst::kFlagCanReplacing) != 0 || !effect.process;
+}
+
+}  // namespace
+
+std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path) {
+    auto library = std::make_unique<SharedLibrary>(path);
+    EntryPoint entry = findEntryPoint(*library);
+    if (!entry) throw PluginLoadError(path + " is not a VST plug-in: no VSTPluginMain or main");
+    vst::AEffect* effect = entry(hostCallback);
+    if (!effect) throw PluginLoadError(path + ": the plug-in created no effect");
+    if (effect->magic != vst::kEffectMagic) {
+        throw PluginLoadError(path + ": the effect record has a bad magic number");
+    }
+    if (!canProcess(*effect)) {
+        effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+        throw PluginLoadError(path + ": the effect has no process function");
+    }
+    std::unique_ptr<HostedPlugin> plugin(new HostedPlugin(std::move(library), effect));
+    plugin->dispatch(vst::effOpen);
+    return plugin;
+}
+
+HostedPlugin::HostedPlugin(std::unique_ptr<SharedLibrary> library, vst::AEffect* effect)
+    : library(std::move(library)), effect(effect), replacing(prefersReplacing(*effect)) {}
+
+HostedPlugin::~HostedPlugin() {
+    suspend();
+    dispatch(vst::effClose);
+}
+
+intptr_t HostedPlugin::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                float opt) const {
+    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+}
+
+std::string HostedPlugin::text(int32_t opcode, int32_t index) const {
+    std::array<char, kTextBufferSize> buffer{};
+    dispatch(opcode, index, 0, buffer.data());
+    buffer.back() = '\0';
+    return buffer.data();
+}
+
+std::string HostedPlugin::parameterName(int32_t index) const {
+    return text(vst::effGetParamName, index);
+}
+
+std::string HostedPlugin::parameterLabel(int32_t index) const {
+    return text(vst::effGetParamLabel, index);
+}
+
+std::string HostedPlugin::parameterDisplay(int32_t index) const {
+    return text(vst::effGetParamDisplay, index);
+}
+
+float HostedPlugin::parameter(int32_t index) const { return effect->getParameter(effect, index); }
+
+void HostedPlugin::setParameter(int32_t index, float value) {
+    effect->setParameter(effect, index, value);
+}
+
+int32_t HostedPlugin::program() const { return int32_t(dispatch(vst::effGetProgram)); }
+
+void HostedPlugin::setProgram(int32_t program) { dispatch(vst::effSetProgram, 0, program); }
+
+std::string HostedPlugin::programName() const { return text(vst::effGetProgramName, 0); }
+
+std::vector<std::string> HostedPlugin::programNames() {
+    const int32_t current = program();
+    std::vector<std::string> names;
+    for (int32_t p = 0; p < numPrograms(); ++p) {
+        setProgram(p);
+        names.push_back(programName());
+    }
+    if (numPrograms() > 0) setProgram(current);
+    return names;
+}
+
+void HostedPlugin::setSampleRate(float sampleRate) {
+    dispatch(vst::effSetSampleRate, 0, 0, nullptr, sampleRate);
+}
+
+void HostedPlugin::setBlockSize(int32_t frames) { dispatch(vst::effSetBlockSize, 0, frames); }
+
+void HostedPlugin::resume() {
+    if (running) return;
+    dispatch(vst::effMainsChanged, 0, 1);
+    running = true;
+}
+
+void HostedPlugin::suspend() {
+    if (!running) return;
+    dispatch(vst::effMainsChanged, 0, 0);
+    running = false;
+}
+
+void HostedPlugin::process(float** inputs, float** outputs, int32_t frames) {
+    if (replacing) {
+        effect->processReplacing(effect, inputs, outputs, frames);
+        return;
+    }
+    for (int32_t channel = 0; channel < numOutputs(); ++channel) {
+        std::fill(outputs[channel], outputs[channel] + std::max(frames, 0), 0.0f);
+    }
+    effect->process(effect, inputs, outputs, frames);
+}
+
+}  // namespace ondrel::host

@@ -1,0 +1,71 @@
+// One effect instance of a Linux VST plug-in, loaded and driven the way hosts do it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SharedLibrary.h"
+#include "VstAbi.h"
+
+namespace ondrel::host {
+
+class HostedPlugin {
+  public:
+    // Opens the library, asks its entry point for an effect and opens that effect.
+    // Throws PluginLoadError when the file will not open, has no entry point, the entry point
+    // answers null, the record's magic is wrong or the effect offers no way to process.
+    static std::unique_ptr<HostedPlugin> load(const std::string& path);
+
+    // Suspends the effect if it runs, closes it (the effect deletes itself), unloads the file.
+    ~HostedPlugin();
+
+    HostedPlugin(const HostedPlugin&) = delete;
+    HostedPlugin& operator=(const HostedPlugin&) = delete;
+
+    const vst::AEffect& record() const { return *effect; }
+    int32_t numParameters() const { return effect->numParams; }
+    int32_t numPrograms() const { return effect->numPrograms; }
+    int32_t numInputs() const { return effect->numInputs; }
+    int32_t numOutputs() const { return effect->numOutputs; }
+    // True when blocks go to processReplacing, false when to the accumulating process.
+    bool replaces() const { return replacing; }
+
+    // Texts exactly as the plug-in writes them, trailing spaces included.
+    std::string parameterName(int32_t index) const;
+    std::string parameterLabel(int32_t index) const;
+    std::string parameterDisplay(int32_t index) const;
+    float parameter(int32_t index) const;
+    void setParameter(int32_t index, float value);
+
+    int32_t program() const;
+    void setProgram(int32_t program);
+    std::string programName() const;
+    // The names of all programs, read by switching to each; the current program is applied again
+    // at the end, so the plug-in reads as before when its programs keep their edits.
+    std::vector<std::string> programNames();
+
+    // Settings a host hands over while the effect is suspended.
+    void setSampleRate(float sampleRate);
+    void setBlockSize(int32_t frames);
+    void resume();
+    void suspend();
+
+    // Audio thread. Overwrites numOutputs() channels of frames samples; no allocation.
+    void process(float** inputs, float** outputs, int32_t frames);
+
+  private:
+    HostedPlugin(std::unique_ptr<SharedLibrary> library, vst::AEffect* effect);
+
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f) const;
+    std::string text(int32_t opcode, int32_t index) const;
+
+    std::unique_ptr<SharedLibrary> library;
+    vst::AEffect* effect;
+    bool replacing;
+    bool running = false;
+};
+
+}  // namespace ondrel::host

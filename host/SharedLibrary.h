@@ -1,0 +1,24 @@
+// A shared object opened with the dynamic loader, closed again when its owner goes.
+#pragma once
+
+#include <string>
+
+namespace ondrel::host {
+
+class SharedLibrary {
+  public:
+    // Throws PluginLoadError with the loader's own message when the file will not open.
+    explicit SharedLibrary(const std::string& path);
+    ~SharedLibrary();
+
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    // The address of an exported symbol, or null when the library has none by that name.
+    void* symbol(const char* name) const;
+
+  private:
+    void* handle;
+};
+
+}  // namespace ondrel::host

@@ -1,0 +1,125 @@
+// How the host loads, drives and refuses plug-ins, shown with stand-ins built for each case.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HostCallback.h"
+#include "HostedPlugin.h"
+#include "PluginLoadError.h"
+
+namespace {
+
+using ondrel::host::HostedPlugin;
+using ondrel::host::PluginLoadError;
+
+std::string loadError(const std::string& path) {
+    try {
+        HostedPlugin::load(path);
+    } catch (const PluginLoadError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+struct RefusalCase {
+    const char* what;
+    std::string path;
+    std::vector<std::string> messageParts;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+
+class RefusedPlugin : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedPlugin, FailsWithAMessageSayingWhy) {
+    const std::string message = loadError(GetParam().path);
+    ASSERT_FALSE(message.empty()) << "the plug-in loaded";
+    for (const std::string& part : GetParam().messageParts) {
+        EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedPlugin,
+    testing::Values(RefusalCase{"MissingFile",
+                                "/nonexistent/Nothing.so",
+                                {"cannot open plug-in", "Nothing.so", "No such file"}},
+                    RefusalCase{
+                        "NotAnElfFile", __FILE__, {"cannot open plug-in", "HostedPluginTest.cpp"}},
+                    RefusalCase{"NoEntryPoint", FAKE_NO_ENTRY, {"no VSTPluginMain or main"}},
+                    RefusalCase{"NullAnswer", FAKE_NULL_ANSWER, {"created no effect"}},
+                    RefusalCase{"BadMagic", FAKE_BAD_MAGIC, {"bad magic"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(HostCallback, AnswersTheVersionRequestAndNothingElse) {
+    auto plugin = HostedPlugin::load(FAKE_PROCESS_ONLY);
+    EXPECT_EQ(plugin->parameter(0), float(ondrel::host::kHostVersion));
+    EXPECT_EQ(plugin->parameter(1), 0.0f);
+}
+
+struct ProcessCase {
+    const char* what;
+    const char* path;
+    bool replaces;
+};
+
+void PrintTo(const ProcessCase& c, std::ostream* os) { *os << c.what; }
+
+class ProcessMode : public testing::TestWithParam<ProcessCase> {};
+
+// The host overwrites its outputs either way: an accumulating plug-in gets them zeroed first.
+TEST_P(ProcessMode, OutputHoldsOnlyWhatThePluginMade) {
+    auto plugin = HostedPlugin::load(GetParam().path);
+    EXPECT_EQ(plugin->replaces(), GetParam().replaces);
+    std::vector<float> input = {1.0f, -2.0f, 4.0f, 0.5f};
+    std::vector<float> output(input.size(), 7.0f);
+    float* inputs[] = {input.data()};
+    float* outputs[] = {output.data()};
+    plugin->resume();
+    plugin->process(inputs, outputs, int32_t(input.size()));
+    EXPECT_EQ(output, (std::vector<float>{0.5f, -1.0f, 2.0f, 0.25f}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProcessMode,
+                         testing::Values(ProcessCase{"ProcessOnly", FAKE_PROCESS_ONLY, false},
+                                         ProcessCase{"ReplacingOnly", FAKE_REPLACING_ONLY, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Keeps the stand-in loaded after the host has let go, so its record of requests can be read.
+class RequestLog {
+  public:
+    RequestLog() : handle(dlopen(FAKE_PROCESS_ONLY, RTLD_NOW)) {}
+    ~RequestLog() { dlclose(handle); }
+    std::vector<int32_t> opcodes() const {
+        auto count = reinterpret_cast<int (*)()>(dlsym(handle, "fakeOpcodeCount"));
+        auto log = reinterpret_cast<const int32_t* (*)()>(dlsym(handle, "fakeOpcodes"));
+        return std::vector<int32_t>(log(), log() + count());
+    }
+
+  private:
+    void* handle;
+};
+
+TEST(Lifecycle, OpensFirstAndSuspendsBeforeClosing) {
+    RequestLog log;
+    {
+        auto plugin = HostedPlugin::load(FAKE_PROCESS_ONLY);
+        plugin->setSampleRate(48000.0f);
+        plugin->setBlockSize(256);
+        plugin->resume();
+    }
+    using namespace ondrel::vst;
+    EXPECT_EQ(log.opcodes(), (std::vector<int32_t>{effOpen, effSetSampleRate, effSetBlockSize,
+                                                   effMainsChanged, effMainsChanged, effClose}));
+}
+
+TEST(Lifecycle, ClosesWithoutSuspendWhenNeverResumed) {
+    RequestLog log;
+    HostedPlugin::load(FAKE_PROCESS_ONLY);
+    using namespace ondrel::vst;
+    EXPECT_EQ(log.opcodes(), (std::vector<int32_t>{effOpen, effClose}));
+}
+
+}  // namespace
