@@ -1,0 +1,36 @@
+// Runs the built ondrel-render as a user would and collects what it said.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ondrel::testing {
+
+struct CommandResult {
+    int exitStatus = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs ondrel-render with arguments in folder, with no terminal attached.
+CommandResult runRender(const std::vector<std::string>& arguments, const std::string& folder);
+
+// A fresh empty folder under the test's temporary folder, removed with all it holds at the end.
+class TemporaryFolder {
+  public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& path() const { return folder; }
+    std::string operator/(const std::string& name) const { return folder + "/" + name; }
+
+  private:
+    std::string folder;
+};
+
+// The names in folder, sorted.
+std::vector<std::string> filesIn(const std::string& folder);
+
+}  // namespace ondrel::testing

@@ -1,0 +1,110 @@
+// ondrel-render's failures: one line on stderr, a non-zero exit, and no file left behind.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RenderCommand.h"
+#include "SoundFiles.h"
+
+namespace {
+
+using namespace ondrel::testing;
+
+constexpr int kFailure = 1;
+constexpr int kCommandLine = 2;
+
+struct ErrorCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exitStatus;
+    std::string message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
+
+class RenderError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(RenderError, SaysWhyInOneLineAndLeavesNoFile) {
+    const auto& expected = GetParam();
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 4410), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    std::ofstream(folder / "notaudio.wav") << "not audio\n";
+    std::filesystem::create_directory(folder / "taken");
+    const auto before = filesIn(folder.path());
+
+    const auto result = runRender(expected.arguments, folder.path());
+    EXPECT_EQ(result.exitStatus, expected.exitStatus) << result.err;
+    EXPECT_EQ(result.err.rfind("ondrel-render: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(expected.message), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(filesIn(folder.path()), before);
+    EXPECT_TRUE(filesIn(folder / "taken").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderError,
+    testing::Values(
+        ErrorCase{"MissingInput",
+                  {"missing.wav", "out.wav"},
+                  kFailure,
+                  "cannot read input missing.wav: "},
+        ErrorCase{"InputNotAudio",
+                  {"notaudio.wav", "out.wav"},
+                  kFailure,
+                  "cannot read input notaudio.wav: "},
+        ErrorCase{"OutputFolderMissing",
+                  {"in.wav", "nowhere/out.wav"},
+                  kFailure,
+                  "cannot write output nowhere/out.wav: No such file or directory"},
+        // Fails only at the very end, when the finished file is to take the name.
+        ErrorCase{"OutputNameIsAFolder",
+                  {"in.wav", "taken"},
+                  kFailure,
+                  "cannot write output taken: Is a directory"},
+        ErrorCase{"UnknownParameter",
+                  {"--plugin", "lite", "--set", "Wobble=0.5", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "unknown parameter 'Wobble'; known: Tempo, Fine, Measure, Delay, Feedback, Mix, "
+                  "Filter, Low Cutoff, High Cutoff (or an index 0..8)"},
+        ErrorCase{"IndexBeyondTheLast",
+                  {"--plugin", "lite", "--set", "9=0.5", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "unknown parameter '9'"},
+        ErrorCase{"ValueAboveOne",
+                  {"--set", "Mix=1.5", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--set Mix: value 1.5 is outside 0..1"},
+        ErrorCase{"ValueBelowZero",
+                  {"--set", "Mix=-0.1", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--set Mix: value -0.1 is outside 0..1"},
+        ErrorCase{"ValueNotANumber",
+                  {"--set", "Mix=loud", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "'loud' is not a number"},
+        ErrorCase{"PluginNotAPlugin",
+                  {"--plugin", "./notaudio.wav", "in.wav", "out.wav"},
+                  kFailure,
+                  "cannot open plug-in: ./notaudio.wav"},
+        ErrorCase{"PluginMissing",
+                  {"--plugin", "./Nothing.so", "in.wav", "out.wav"},
+                  kFailure,
+                  "cannot open plug-in: ./Nothing.so"},
+        ErrorCase{"ProgramBeyondTheLast",
+                  {"--program", "32", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--program 32: the plug-in has programs 0..31"},
+        ErrorCase{"UnknownOption",
+                  {"--loud", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "unknown option --loud"},
+        ErrorCase{"NoOutputGiven", {"in.wav"}, kCommandLine, "expected INPUT and OUTPUT"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace

@@ -1,0 +1,211 @@
+// ondrel-render run as a user would, on files the tests write: where the echoes land, how many
+// channels come out, and what --set, --list and --tail do.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "RenderCommand.h"
+#include "SoundFiles.h"
+
+namespace {
+
+using namespace ondrel::testing;
+
+constexpr float kLoud = 0.01f;
+constexpr int kFloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+
+struct Echo {
+    long frame;
+    float level;
+    bool operator==(const Echo& other) const {
+        return frame == other.frame && std::fabs(level - other.level) < 1e-3f;
+    }
+};
+
+void PrintTo(const Echo& echo, std::ostream* os) {
+    *os << "frame " << echo.frame << " level " << echo.level;
+}
+
+// The first count frames of channel whose level is not negligible.
+std::vector<Echo> loudFrames(const Sound& sound, int channel, std::size_t count) {
+    std::vector<Echo> found;
+    for (long f = 0; f < sound.frames() && found.size() < count; ++f) {
+        if (std::fabs(sound.at(f, channel)) > kLoud) found.push_back({f, sound.at(f, channel)});
+    }
+    return found;
+}
+
+struct PlacementCase {
+    const char* what;
+    const char* plugin;
+    int sampleRate;
+    int inputFormat;
+    std::vector<std::vector<Echo>> echoesPerChannel;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
+
+class EchoPlacement : public testing::TestWithParam<PlacementCase> {};
+
+// The host sets the file's rate before the program, so delay lengths follow the rate. The lite
+// effect passes the dry impulse too; the full one outputs only its two lines, panned apart.
+TEST_P(EchoPlacement, ImpulseComesBackAtTheProgramsDelay) {
+    const auto& expected = GetParam();
+    TemporaryFolder folder;
+    writeSound(folder / "in", impulse(1, expected.sampleRate, expected.sampleRate),
+               expected.inputFormat);
+
+    const auto result =
+        runRender({"--plugin", expected.plugin, "--tail", "0", "in", "out.wav"}, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "") << "nothing on stderr when it is no terminal";
+
+    const Sound out = readSound(folder / "out.wav");
+    EXPECT_EQ(out.format, kFloatWav);
+    EXPECT_EQ(out.sampleRate, expected.sampleRate);
+    EXPECT_EQ(out.frames(), expected.sampleRate);
+    ASSERT_EQ(out.channels, int(expected.echoesPerChannel.size()));
+    for (int c = 0; c < out.channels; ++c) {
+        const auto& echoes = expected.echoesPerChannel[c];
+        EXPECT_EQ(loudFrames(out, c, echoes.size()), echoes) << "channel " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoPlacement,
+    testing::Values(
+        PlacementCase{
+            "LiteAt44100", "lite", 44100, kFloatWav, {{{0, 1.0f}, {16537, 1.0f}, {33074, 0.4f}}}},
+        PlacementCase{"LiteAt48000FromFlac",
+                      "lite",
+                      48000,
+                      SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                      {{{0, 1.0f}, {18000, 1.0f}, {36000, 0.4f}}}},
+        PlacementCase{"OndrelAt44100FromAiff",
+                      "ondrel",
+                      44100,
+                      SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
+                      {{{16537, 0.4f}, {27562, 1.0f}, {33074, 0.16f}},
+                       {{16537, 1.0f}, {27562, 0.4f}, {33074, 0.4f}}}},
+        PlacementCase{"OndrelAt48000",
+                      "ondrel",
+                      48000,
+                      kFloatWav,
+                      {{{18000, 0.4f}, {30000, 1.0f}, {36000, 0.16f}},
+                       {{18000, 1.0f}, {30000, 0.4f}, {36000, 0.4f}}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct SettingCase {
+    const char* what;
+    std::vector<std::string> options;
+    int channel;
+    std::vector<long> firstLoudFrames;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.what; }
+
+class ParameterSetting : public testing::TestWithParam<SettingCase> {};
+
+TEST_P(ParameterSetting, MovesTheEchoes) {
+    const auto& setting = GetParam();
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 40000), kFloatWav);
+    std::vector<std::string> arguments = setting.options;
+    arguments.insert(arguments.end(), {"--tail", "0", "in.wav", "out.wav"});
+
+    const auto result = runRender(arguments, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::vector<long> frames;
+    const Sound out = readSound(folder / "out.wav");
+    for (const Echo& echo : loudFrames(out, setting.channel, setting.firstLoudFrames.size())) {
+        frames.push_back(echo.frame);
+    }
+    EXPECT_EQ(frames, setting.firstLoudFrames);
+}
+
+// One division of a beat at 120 bpm is 5512 frames; 3/4 beat at 250 bpm is 7938.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParameterSetting,
+    testing::Values(
+        SettingCase{"ByName", {"--plugin", "lite", "--set", "Delay=0"}, 0, {0, 5512}},
+        SettingCase{"ByNameInAnyCase", {"--plugin", "lite", "--set", "dELAY=0"}, 0, {0, 5512}},
+        SettingCase{"ByIndex", {"--plugin", "lite", "--set", "3=0"}, 0, {0, 5512}},
+        SettingCase{"Several",
+                    {"--plugin", "lite", "--set", "Tempo=1", "--set", "Mix=0"},
+                    0,
+                    {7938, 15876}},
+        SettingCase{"NameWithInnerSpace", {"--set", "Delay 1=0"}, 1, {5512, 11024}},
+        SettingCase{"AfterTheProgram", {"--program", "7", "--set", "9=0"}, 0, {5512, 11024}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Listing, ShowsEveryParameterThenThePrograms) {
+    const auto result = runRender({"--list", "--plugin", "lite"}, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(
+        std::regex_search(result.out, std::regex(R"(\n\s*0\s+Tempo\s+0\.410959\s+120\s+bpm\n)")))
+        << result.out;
+    EXPECT_TRUE(std::regex_search(
+        result.out, std::regex(R"(\n\s*8\s+High Cutoff\s+1\.000000\s+OFF\s+frequency\n)")));
+    EXPECT_NE(result.out.find("programs (current 0):\n    0  Default\n"), std::string::npos);
+    EXPECT_NE(result.out.find("   31  Default\n"), std::string::npos);
+}
+
+TEST(Listing, ReadsValuesAndTextsAfterTheSettings) {
+    const auto result = runRender(
+        {"--list", "--program", "3", "--set", "Pan 1=0.75", "--set", "feedback 2=0.5"}, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::regex_search(result.out,
+                                  std::regex(R"(\n\s*6\s+Pan 1\s+0\.750000\s+Auto 50%\s+width\n)")))
+        << result.out;
+    EXPECT_TRUE(std::regex_search(
+        result.out, std::regex(R"(\n\s*10\s+Feedback 2\s+0\.500000\s+50%\s+amount\n)")));
+    EXPECT_NE(result.out.find("programs (current 3):"), std::string::npos);
+}
+
+// With no feedback the lite effect's last sound is its one echo at 16537; a quiet second follows.
+TEST(Tail, RunsUntilTheOutputHasBeenQuietForASecond) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 4410), kFloatWav);
+    const auto result =
+        runRender({"--plugin", "lite", "--set", "Feedback=0", "in.wav", "out.wav"}, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readSound(folder / "out.wav").frames(), 16538 + 44100);
+    EXPECT_EQ(result.out.rfind("4410 frames in, 60638 frames out, 1.38 s of audio", 0), 0u)
+        << result.out;
+    EXPECT_NE(result.out.find("faster than real time\n"), std::string::npos);
+}
+
+TEST(Tail, GivenInSecondsAddsExactlyThatMuch) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 4410), kFloatWav);
+    const auto result = runRender({"--tail", "0.5", "in.wav", "out.wav"}, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readSound(folder / "out.wav").frames(), 4410 + 22050);
+}
+
+TEST(Output, Pcm24OnRequest) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 4410), kFloatWav);
+    const auto result = runRender(
+        {"--plugin", "lite", "--pcm24", "--tail", "0", "in.wav", "out.wav"}, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readSound(folder / "out.wav").format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+}
+
+TEST(Input, SeveralChannelsAreMixedToMonoForAOneInputPlugin) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(2, 44100, 4410, {0}), kFloatWav);
+    const auto result =
+        runRender({"--plugin", "lite", "--tail", "0", "in.wav", "out.wav"}, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "ondrel-render: mixing 2 input channels to mono for the plug-in\n");
+    const Sound out = readSound(folder / "out.wav");
+    ASSERT_EQ(out.channels, 1);
+    EXPECT_EQ(out.at(0, 0), 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "ParameterListing.h"
+
+#include <string>
+#include <vector>
+
+#include "ParameterLookup.h"
+
+namespace ondrel::render {
+
+void printParameters(host::HostedPlugin& plugin, std::FILE* out) {
+    std::fprintf(out, "%-5s  %-14s %-9s %-12s %s\n", "index", "name", "value", "display", "label");
+    for (int32_t index = 0; index < plugin.numParameters(); ++index) {
+        std::fprintf(out, "%5d  %-14s %-9.6f %-12s %s\n", index,
+                     trimmed(plugin.parameterName(index)).c_str(), plugin.parameter(index),
+                     trimmed(plugin.parameterDisplay(index)).c_str(),
+                     trimmed(plugin.parameterLabel(index)).c_str());
+    }
+    const int32_t current = plugin.program();
+    const std::vector<std::string> names = plugin.programNames();
+    std::fprintf(out, "programs (current %d):\n", current);
+    for (std::size_t p = 0; p < names.size(); ++p) {
+        std::fprintf(out, "%5zu  %s\n", p, names[p].c_str());
+    }
+}
+
+}  // namespace ondrel::render

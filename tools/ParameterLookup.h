@@ -1,0 +1,18 @@
+// Finds a parameter the way the user names it on the command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "HostedPlugin.h"
+
+namespace ondrel::render {
+
+// The parameter's name as the host shows it, without its padding and in any case, or its index.
+// Throws CommandLineError listing the known names when nothing matches.
+int32_t findParameter(const host::HostedPlugin& plugin, const std::string& nameOrIndex);
+
+// A name without the blanks plug-ins pad it with.
+std::string trimmed(const std::string& text);
+
+}  // namespace ondrel::render

@@ -1,0 +1,14 @@
+// Prepares a loaded plug-in as the command line asks, in the order hosts use.
+#pragma once
+
+#include "HostedPlugin.h"
+#include "RenderOptions.h"
+
+namespace ondrel::render {
+
+// Sample rate and block size first, so the chosen program's delay lengths follow the rate;
+// then the program, then each --set in the order given. Leaves the plug-in suspended.
+// Throws CommandLineError for a program or parameter the plug-in does not have.
+void setUpPlugin(host::HostedPlugin& plugin, const RenderOptions& options, float sampleRate);
+
+}  // namespace ondrel::render

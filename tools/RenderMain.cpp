@@ -1,0 +1,87 @@
+// ondrel-render: runs an audio file through a VST plug-in and writes the result as WAV.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "FileRenderer.h"
+#include "HostedPlugin.h"
+#include "ParameterListing.h"
+#include "PluginLoadError.h"
+#include "PluginLocator.h"
+#include "PluginSetup.h"
+#include "RenderErrors.h"
+#include "RenderOptions.h"
+
+namespace {
+
+using namespace ondrel;
+using namespace ondrel::render;
+
+constexpr float kListingSampleRate = 44100.0f;
+constexpr int kExitFailure = 1;
+constexpr int kExitCommandLine = 2;
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "ondrel-render: %s\n", message.c_str());
+    return status;
+}
+
+void reportInputMapping(int fileChannels, int pluginInputs) {
+    if (pluginInputs == 1 && fileChannels > 1) {
+        std::fprintf(stderr, "ondrel-render: mixing %d input channels to mono for the plug-in\n",
+                     fileChannels);
+    } else if (pluginInputs != fileChannels && pluginInputs > 0) {
+        std::fprintf(stderr, "ondrel-render: the plug-in has %d inputs, the file %d channels\n",
+                     pluginInputs, fileChannels);
+    }
+}
+
+int renderInputToOutput(const RenderOptions& options) {
+    SoundFileReader input(options.input);
+    auto plugin = host::HostedPlugin::load(locatePlugin(options.plugin));
+    if (plugin->numOutputs() < 1) throw host::PluginLoadError("the plug-in has no outputs");
+    setUpPlugin(*plugin, options, float(input.sampleRate()));
+    reportInputMapping(input.channels(), plugin->numInputs());
+
+    SoundFileWriter output(options.output, plugin->numOutputs(), input.sampleRate(),
+                           options.pcm24 ? SampleFormat::Pcm24 : SampleFormat::Float32);
+    ProgressBar progress;
+    plugin->resume();
+    const RenderSummary summary = renderFile(
+        *plugin, input, output, TailRule::fromSeconds(options.tailSeconds, input.sampleRate()),
+        options.blockSize, progress);
+    plugin->suspend();
+    output.commit();
+
+    const double audioSeconds = double(summary.framesOut) / input.sampleRate();
+    std::printf("%lld frames in, %lld frames out, %.2f s of audio, %.0fx faster than real time\n",
+                static_cast<long long>(summary.framesIn), static_cast<long long>(summary.framesOut),
+                audioSeconds, audioSeconds / std::max(summary.wallSeconds, 1e-9));
+    return 0;
+}
+
+int listParameters(const RenderOptions& options) {
+    auto plugin = host::HostedPlugin::load(locatePlugin(options.plugin));
+    setUpPlugin(*plugin, options, kListingSampleRate);
+    printParameters(*plugin, stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const RenderOptions options =
+            parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        return options.list ? listParameters(options) : renderInputToOutput(options);
+    } catch (const CommandLineError& error) {
+        return fail(std::string(error.what()) + " (see --help)", kExitCommandLine);
+    } catch (const std::exception& error) {
+        return fail(error.what(), kExitFailure);
+    }
+}

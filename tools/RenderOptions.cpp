@@ -1,0 +1,121 @@
+#include "RenderOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "RenderErrors.h"
+
+namespace ondrel::render {
+
+const char* const kUsage =
+    "usage: ondrel-render [options] INPUT OUTPUT\n"
+    "       ondrel-render --list [--plugin P] [--program N] [--set NAME=VALUE]...\n"
+    "Runs an audio file through a VST plug-in and writes a WAV file.\n"
+    "  --plugin ondrel|lite|PATH  the plug-in (default ondrel)\n"
+    "  --program N                program to apply first (default 0)\n"
+    "  --set NAME=VALUE           set a parameter by name or index to a value in 0..1\n"
+    "  --tail SECONDS             render this long after the input ends (default: until\n"
+    "                             the output has stayed below -90 dBFS for a second, at most 30 "
+    "s)\n"
+    "  --block FRAMES             frames per processing block (default 512)\n"
+    "  --pcm24                    write 24-bit PCM instead of 32-bit float\n"
+    "  --list                     print the parameters and programs, render nothing\n";
+
+namespace {
+
+constexpr int kLargestBlock = 1 << 16;
+constexpr double kLongestTail = 3600.0;
+
+double parseNumber(const std::string& text, const std::string& what) {
+    char* end = nullptr;
+    errno = 0;
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(number)) {
+        throw CommandLineError(what + ": '" + text + "' is not a number");
+    }
+    return number;
+}
+
+int parseWholeNumber(const std::string& text, const std::string& what, int lowest, int highest) {
+    const double number = parseNumber(text, what);
+    if (number != std::trunc(number) || number < lowest || number > highest) {
+        throw CommandLineError(what + ": '" + text + "' must be a whole number from " +
+                               std::to_string(lowest) + " to " + std::to_string(highest));
+    }
+    return int(number);
+}
+
+ParameterAssignment parseAssignment(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        throw CommandLineError("--set: '" + text + "' is not NAME=VALUE");
+    }
+    const std::string name = text.substr(0, equals);
+    const double value = parseNumber(text.substr(equals + 1), "--set " + name);
+    if (value < 0.0 || value > 1.0) {
+        throw CommandLineError("--set " + name + ": value " + text.substr(equals + 1) +
+                               " is outside 0..1");
+    }
+    return {name, float(value)};
+}
+
+}  // namespace
+
+RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
+    RenderOptions options;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string option = arguments[i];
+        std::optional<std::string> attached;
+        if (const auto equals = option.find('=');
+            option.rfind("--", 0) == 0 && equals != option.npos) {
+            attached = option.substr(equals + 1);
+            option.resize(equals);
+        }
+        auto value = [&]() -> std::string {
+            if (attached) return *attached;
+            if (i + 1 >= arguments.size()) throw CommandLineError(option + " needs a value");
+            return arguments[++i];
+        };
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--list") {
+            options.list = true;
+        } else if (option == "--pcm24") {
+            options.pcm24 = true;
+        } else if (option == "--plugin") {
+            options.plugin = value();
+        } else if (option == "--program") {
+            options.program = parseWholeNumber(value(), "--program", 0, 1 << 30);
+        } else if (option == "--set") {
+            options.assignments.push_back(parseAssignment(value()));
+        } else if (option == "--tail") {
+            const std::string text = value();
+            const double seconds = parseNumber(text, "--tail");
+            if (seconds < 0.0 || seconds > kLongestTail) {
+                throw CommandLineError("--tail: " + text + " s is outside 0..3600");
+            }
+            options.tailSeconds = seconds;
+        } else if (option == "--block") {
+            options.blockSize = parseWholeNumber(value(), "--block", 1, kLargestBlock);
+        } else if (option.size() > 1 && option[0] == '-') {
+            throw CommandLineError("unknown option " + option);
+        } else {
+            files.push_back(arguments[i]);
+        }
+    }
+    if (options.help) return options;
+    const std::size_t wanted = options.list ? 0 : 2;
+    if (files.size() != wanted) {
+        throw CommandLineError(options.list ? "--list takes no INPUT or OUTPUT"
+                                            : "expected INPUT and OUTPUT");
+    }
+    if (!options.list) {
+        options.input = files[0];
+        options.output = files[1];
+    }
+    return options;
+}
+
+}  // namespace ondrel::render
