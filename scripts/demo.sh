@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds everything, then renders a few generated plucked notes through both plug-ins, at the
+# default program and at a setting with the filters in the feedback loop ("analog") and, for
+# Ondrel, auto-pan. Writes the WAV files into demo-output/ and says where the echoes land.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+ondrel_require_packages
+
+build=${ONDREL_BUILD_DIR:-build}
+out=demo-output
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+
+mkdir -p "$out"
+"$build/ondrel-demo-input" "$out/notes.wav" "$out/click.wav"
+
+# render NAME PLUGIN DESCRIPTION [--set NAME=VALUE]...
+render() {
+    local name=$1 plugin=$2 description=$3
+    shift 3
+    "$build/ondrel-render" --plugin "$plugin" "$@" "$out/notes.wav" "$out/$name.wav" >/dev/null
+    "$build/ondrel-render" --plugin "$plugin" "$@" --tail 3 \
+        "$out/click.wav" "$out/$name-click.wav" >/dev/null
+    echo "$name.wav: $description"
+    "$build/ondrel-demo-report" "$out/$name-click.wav" "$out/$name.wav"
+}
+
+analog=(--set Filter=0.7 --set "High Cutoff=0.5" --set "Low Cutoff=0.2")
+
+echo "Four plucked notes (notes.wav) and a click (click.wav), through each plug-in;"
+echo "the echoes are those of the click, the peak that of the notes."
+echo
+render ondrel-default ondrel "Ondrel, default program (120 bpm, lines 3/4 and 5/4 of a beat long)"
+render ondrel-analog-autopan ondrel "Ondrel, analog filters in the loop, both lines auto-panned" \
+    "${analog[@]}" --set "Feedback 1=0.6" --set "Pan 1=1" --set "Pan 2=0.8" \
+    --set "Wave 2=0.5" --set "Speed 1=0.2"
+render lite-default lite "OndrelLite, default program (dry signal and one line, 3/4 of a beat long)"
+render lite-analog lite "OndrelLite, analog filters in the loop" \
+    "${analog[@]}" --set Feedback=0.6
+echo
+echo "The WAV files are in $out/ (32-bit float, 44.1 kHz)."
