@@ -5,9 +5,17 @@
 #include "PluginLoadError.h"
 
 namespace ondrel::host {
+namespace {
+
+// The loader searches its library path for a bare name; a plug-in is always a file.
+std::string asFilePath(const std::string& path) {
+    return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
+}  // namespace
 
 SharedLibrary::SharedLibrary(const std::string& path)
-    : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    : handle(dlopen(asFilePath(path).c_str(), RTLD_NOW | RTLD_LOCAL)) {
     if (!handle) {
         const char* reason = dlerror();
         throw PluginLoadError("cannot open plug-in: " + std::string(reason ? reason : path));

@@ -36,6 +36,9 @@ int32_t findParameter(const host::HostedPlugin& plugin, const std::string& nameO
         const int index = std::stoi(wanted);
         if (index < plugin.numParameters()) return index;
     }
+    if (plugin.numParameters() == 0) {
+        throw CommandLineError("unknown parameter '" + nameOrIndex + "': the plug-in has none");
+    }
     std::string known;
     for (int32_t index = 0; index < plugin.numParameters(); ++index) {
         known += (index ? ", " : "") + trimmed(plugin.parameterName(index));

@@ -88,10 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--set", "Mix=loud", "in.wav", "out.wav"},
                   kCommandLine,
                   "'loud' is not a number"},
+        // A bare name is a file in the current folder, not a library for the loader to search.
         ErrorCase{"PluginNotAPlugin",
-                  {"--plugin", "./notaudio.wav", "in.wav", "out.wav"},
+                  {"--plugin", "notaudio.wav", "in.wav", "out.wav"},
                   kFailure,
-                  "cannot open plug-in: ./notaudio.wav"},
+                  "cannot open plug-in: ./notaudio.wav: "},
         ErrorCase{"PluginMissing",
                   {"--plugin", "./Nothing.so", "in.wav", "out.wav"},
                   kFailure,
