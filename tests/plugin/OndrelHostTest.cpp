@@ -171,6 +171,16 @@ TEST_F(OndrelHost, InstancesAreIndependent) {
     EXPECT_TRUE(echoesOf(heard[1]).empty());
 }
 
+// Switched off halfway through the first line's delay: nothing of the impulse comes back.
+TEST_F(OndrelHost, SuspendDropsTheRepeatsInFlight) {
+    effect->render(impulse(kLine1 / 2));
+    effect->dispatch(vst::effMainsChanged, 0, 0);
+    effect->dispatch(vst::effMainsChanged, 0, 1);
+    const auto out = effect->render(std::vector<float>(2 * kLine2, 0.0f));
+    EXPECT_TRUE(echoesOf(out[0]).empty());
+    EXPECT_TRUE(echoesOf(out[1]).empty());
+}
+
 TEST_F(OndrelHost, CloseAnswersOne) { EXPECT_EQ(effect->close(), 1); }
 
 }  // namespace
