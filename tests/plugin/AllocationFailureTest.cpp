@@ -6,6 +6,7 @@
 #include <new>
 
 #include "PluginEntry.h"
+#include "TapeDelay.h"
 #include "TapeDelayCI.h"
 
 namespace {
@@ -92,12 +93,13 @@ intptr_t hostOfToday(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) 
 }
 
 // Builds an effect while the k-th allocation fails; answers the record, or null.
+template <class Effect>
 AEffect* createFailingAt(int k) {
     AEffect* effect = nullptr;
     bool threw = false;
     watch.start(k);
     try {
-        effect = createEffect<TapeDelayCI>(hostOfToday);
+        effect = createEffect<Effect>(hostOfToday);
     } catch (const std::bad_alloc&) {
         threw = true;
     }
@@ -106,9 +108,15 @@ AEffect* createFailingAt(int k) {
     return effect;
 }
 
-TEST(AllocationFailure, EveryFailedAllocationGivesNullAndLeaksNothing) {
+template <class Effect>
+class AllocationFailure : public ::testing::Test {};
+
+using BothEffects = ::testing::Types<TapeDelayCI, TapeDelay>;
+TYPED_TEST_SUITE(AllocationFailure, BothEffects);
+
+TYPED_TEST(AllocationFailure, EveryFailedAllocationGivesNullAndLeaksNothing) {
     // A run in which nothing fails tells how many allocations construction makes.
-    AEffect* complete = createFailingAt(-1);
+    AEffect* complete = createFailingAt<TypeParam>(-1);
     ASSERT_NE(complete, nullptr);
     const int allocations = watch.made;
     ASSERT_GE(allocations, 1);
@@ -118,20 +126,20 @@ TEST(AllocationFailure, EveryFailedAllocationGivesNullAndLeaksNothing) {
     watch.stop();
 
     for (int k = 0; k < allocations; ++k) {
-        EXPECT_EQ(createFailingAt(k), nullptr) << "allocation " << k << " failed";
+        EXPECT_EQ(createFailingAt<TypeParam>(k), nullptr) << "allocation " << k << " failed";
         EXPECT_EQ(watch.liveCount(), 0) << "allocation " << k << " failed";
         EXPECT_EQ(watch.freed, watch.made - 1) << "allocation " << k << " failed";
     }
 }
 
-TEST(AllocationFailure, ClosingAnEffectFreesAllItsMemory) {
+TYPED_TEST(AllocationFailure, ClosingAnEffectFreesAllItsMemory) {
     watch.start(-1);
-    AEffect* effect = createEffect<TapeDelayCI>(hostOfToday);
+    AEffect* effect = createEffect<TypeParam>(hostOfToday);
     const int made = watch.made;
     if (effect) effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
     watch.stop();
     ASSERT_NE(effect, nullptr);
-    EXPECT_GE(made, 5);  // the effect, its ring, its programs and its two filters
+    EXPECT_GE(made, 5);  // at least the effect, a ring, the programs and two filters
     EXPECT_EQ(watch.liveCount(), 0);
     EXPECT_EQ(watch.freed, made);
 }
