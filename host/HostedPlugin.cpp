@@ -31,7 +31,8 @@ bool prefersReplacing(const vst::AEffect& effect) {
 
 }  // namespace
 
-std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path) {
+std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path,
+                                                 std::optional<intptr_t> hostWord) {
     auto library = std::make_unique<SharedLibrary>(path);
     EntryPoint entry = findEntryPoint(*library);
     if (!entry) throw PluginLoadError(path + " is not a VST plug-in: no VSTPluginMain or main");
@@ -44,6 +45,7 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path) {
         effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
         throw PluginLoadError(path + ": the effect has no process function");
     }
+    if (hostWord) effect->resvd1 = *hostWord;
     std::unique_ptr<HostedPlugin> plugin(new HostedPlugin(std::move(library), effect));
     plugin->dispatch(vst::effOpen);
     return plugin;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@ class HostedPlugin {
     // Opens the library, asks its entry point for an effect and opens that effect.
     // Throws PluginLoadError when the file will not open, has no entry point, the entry point
     // answers null, the record's magic is wrong or the effect offers no way to process.
-    static std::unique_ptr<HostedPlugin> load(const std::string& path);
+    // resvd1 is the host's own field (Ardour keeps its pointer there); a hostWord given is
+    // written into it before the effect is opened.
+    static std::unique_ptr<HostedPlugin> load(const std::string& path,
+                                              std::optional<intptr_t> hostWord = std::nullopt);
 
     // Suspends the effect if it runs, closes it (the effect deletes itself), unloads the file.
     ~HostedPlugin();
@@ -55,11 +59,15 @@ class HostedPlugin {
     // Audio thread. Overwrites numOutputs() channels of frames samples; no allocation.
     void process(float** inputs, float** outputs, int32_t frames);
 
+    // Any request by its opcode, answered as the plug-in answers it, for what the calls above
+    // do not cover. Closing is left to the destructor, and effMainsChanged sent here is not
+    // seen by resume and suspend.
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f) const;
+
   private:
     HostedPlugin(std::unique_ptr<SharedLibrary> library, vst::AEffect* effect);
 
-    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
-                      float opt = 0.0f) const;
     std::string text(int32_t opcode, int32_t index) const;
 
     std::unique_ptr<SharedLibrary> library;

@@ -14,11 +14,14 @@ intptr_t unknownRequestAnswer;
 constexpr int kLogSize = 64;
 int32_t opcodeLog[kLogSize];
 int opcodeCount;
+intptr_t hostWordAtOpen;
 
 constexpr int32_t kUnknownHostOpcode = 4242;
 
-[[maybe_unused]] intptr_t dispatch(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+[[maybe_unused]] intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t, intptr_t, void*,
+                                   float) {
     if (opcodeCount < kLogSize) opcodeLog[opcodeCount++] = opcode;
+    if (opcode == effOpen) hostWordAtOpen = effect->resvd1;
     return 0;
 }
 
@@ -44,6 +47,8 @@ extern "C" {
 // The dispatcher opcodes received so far, for a test that keeps the library loaded.
 __attribute__((visibility("default"))) int fakeOpcodeCount() { return opcodeCount; }
 __attribute__((visibility("default"))) const int32_t* fakeOpcodes() { return opcodeLog; }
+// What the record's resvd1 held when the host opened the effect.
+__attribute__((visibility("default"))) intptr_t fakeHostWordAtOpen() { return hostWordAtOpen; }
 
 #ifndef FAKE_PLUGIN_NO_ENTRY
 __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback host) {
@@ -54,6 +59,7 @@ __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback host)
 #endif
     record = AEffect{};
     opcodeCount = 0;
+    hostWordAtOpen = 0;
 #ifdef FAKE_PLUGIN_BAD_MAGIC
     record.magic = fourCharCode("Bad!");
 #else

@@ -97,6 +97,9 @@ class RequestLog {
         auto log = reinterpret_cast<const int32_t* (*)()>(dlsym(handle, "fakeOpcodes"));
         return std::vector<int32_t>(log(), log() + count());
     }
+    intptr_t hostWordAtOpen() const {
+        return reinterpret_cast<intptr_t (*)()>(dlsym(handle, "fakeHostWordAtOpen"))();
+    }
 
   private:
     void* handle;
@@ -120,6 +123,14 @@ TEST(Lifecycle, ClosesWithoutSuspendWhenNeverResumed) {
     HostedPlugin::load(FAKE_PROCESS_ONLY);
     using namespace ondrel::vst;
     EXPECT_EQ(log.opcodes(), (std::vector<int32_t>{effOpen, effClose}));
+}
+
+TEST(Lifecycle, HostWordIsInTheRecordBeforeTheEffectOpens) {
+    RequestLog log;
+    constexpr intptr_t kHostWord = 0x5eed1234;
+    auto plugin = HostedPlugin::load(FAKE_PROCESS_ONLY, kHostWord);
+    EXPECT_EQ(log.hostWordAtOpen(), kHostWord);
+    EXPECT_EQ(plugin->record().resvd1, kHostWord);
 }
 
 }  // namespace
