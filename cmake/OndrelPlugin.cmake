@@ -15,9 +15,14 @@ function(ondrel_add_plugin target)
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/shell/exports.map)
   target_link_options(${target} PRIVATE
-    -static-libstdc++ -static-libgcc
     -Wl,--exclude-libs,ALL
-    -Wl,--version-script=${PROJECT_SOURCE_DIR}/shell/exports.map
-    -Wl,--no-undefined
-    -Wl,-z,defs)
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/shell/exports.map)
+  # A sanitized plug-in takes the sanitizer runtime from the host program that loads it, and
+  # shares its C++ runtime so that the sanitizers see every allocation.
+  if(NOT ONDREL_SANITIZE)
+    target_link_options(${target} PRIVATE
+      -static-libstdc++ -static-libgcc
+      -Wl,--no-undefined
+      -Wl,-z,defs)
+  endif()
 endfunction()
