@@ -1,0 +1,64 @@
+#include "HostedPlugin.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace ondrel::test {
+namespace {
+
+constexpr intptr_t kHostVersion = 2400;
+constexpr std::size_t kTextBufferSize = 256;
+
+}  // namespace
+
+intptr_t hostCallback(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+    return opcode == vst::audioMasterVersion ? kHostVersion : 0;
+}
+
+EntryPoint loadEntryPoint(const std::string& path) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) throw std::runtime_error("cannot load " + path + ": " + dlerror());
+    void* entry = dlsym(library, "main");
+    if (!entry) throw std::runtime_error(path + " has no entry point");
+    return reinterpret_cast<EntryPoint>(entry);
+}
+
+HostedEffect::HostedEffect(EntryPoint entry) : effect(entry(hostCallback)) {
+    if (!effect) throw std::runtime_error("the plug-in built no effect");
+}
+
+HostedEffect::~HostedEffect() { dispatch(vst::effClose); }
+
+intptr_t HostedEffect::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                float opt) {
+    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+}
+
+std::string HostedEffect::text(int32_t opcode, int32_t index) {
+    char buffer[kTextBufferSize] = {};
+    dispatch(opcode, index, 0, buffer);
+    return std::string(buffer, strnlen(buffer, sizeof buffer));
+}
+
+HostedEffect::Channels HostedEffect::render(const std::vector<float>& input, bool replacing) {
+    return renderInBlocks(input, int32_t(input.size()), replacing);
+}
+
+HostedEffect::Channels HostedEffect::renderInBlocks(const std::vector<float>& input,
+                                                    int32_t blockFrames, bool replacing) {
+    Channels outputs(numOutputs(), std::vector<float>(input.size(), 0.0f));
+    const auto process = replacing ? effect->processReplacing : effect->process;
+    for (std::size_t start = 0; start < input.size(); start += blockFrames) {
+        const int32_t frames = int32_t(std::min<std::size_t>(blockFrames, input.size() - start));
+        float* in[] = {const_cast<float*>(input.data()) + start};
+        std::vector<float*> out;
+        for (auto& channel : outputs) out.push_back(channel.data() + start);
+        process(effect, in, out.data(), frames);
+    }
+    return outputs;
+}
+
+}  // namespace ondrel::test
