@@ -1,0 +1,25 @@
+// Sees every heap allocation of the test program: malloc and its relatives, and through them
+// operator new, the C library's own buffers (a formatted print that needs one) included.
+#pragma once
+
+#include <cstddef>
+
+namespace ondrel::test::allocations {
+
+struct Counts {
+    std::size_t allocations = 0;
+    std::size_t frees = 0;
+};
+
+// Counts from here until stopCounting, on every thread.
+void startCounting();
+Counts stopCounting();
+
+// Whether failNextAfter works in this build (not under AddressSanitizer, whose allocator
+// cannot be made to fail on request).
+bool canFail();
+// While counting, lets `successes` allocations through and fails the next one.
+void failNextAfter(std::size_t successes);
+bool failed();
+
+}  // namespace ondrel::test::allocations
