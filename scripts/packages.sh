@@ -2,6 +2,8 @@
 # As root it installs what is missing; otherwise it prints the line to run and stops.
 ONDREL_PACKAGES=(cmake g++ make pkg-config binutils libgtest-dev libbenchmark-dev
                  libsndfile1-dev zam-plugins)
+# The sanitizer and fuzzing build: clang with its sanitizer runtimes and libFuzzer.
+ONDREL_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 
 ondrel_require_packages() {
     local missing=()
