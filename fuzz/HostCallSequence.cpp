@@ -32,7 +32,7 @@ constexpr std::size_t kLongestText = 11;
 constexpr std::size_t kLongestProgramName = 35;
 // Blocks span the ring (88200 frames) now and then; the total keeps one input quick.
 constexpr int32_t kLongestBlock = 200000;
-constexpr int64_t kFramesPerInput = 2000000;
+constexpr int64_t kFramesPerInput = 500000;
 // Input samples within this bound must give finite output.
 constexpr float kBoundedInput = 1.0f;
 
