@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ONDREL_ADDRESS_SANITIZER 1
@@ -19,25 +18,12 @@
 namespace ondrel::test::allocations {
 namespace {
 
-constexpr std::int64_t kNoFailure = -1;
-
 std::atomic<bool> counting{false};
 std::atomic<std::size_t> allocationCount{0};
 std::atomic<std::size_t> freeCount{0};
-std::atomic<std::int64_t> successesLeft{kNoFailure};
-std::atomic<bool> failedOnce{false};
 
-// False for an allocation that is to fail.
-bool admitAllocation() {
-    if (!counting.load(std::memory_order_relaxed)) return true;
-    if (successesLeft.load(std::memory_order_relaxed) != kNoFailure &&
-        successesLeft.fetch_sub(1) == 0) {
-        successesLeft = kNoFailure;
-        failedOnce = true;
-        return false;
-    }
-    ++allocationCount;
-    return true;
+void noteAllocation() {
+    if (counting.load(std::memory_order_relaxed)) ++allocationCount;
 }
 
 void noteFree(const volatile void* p) {
@@ -49,38 +35,26 @@ void noteFree(const volatile void* p) {
 void startCounting() {
     allocationCount = 0;
     freeCount = 0;
-    failedOnce = false;
     counting = true;
 }
 
 Counts stopCounting() {
     counting = false;
-    successesLeft = kNoFailure;
     return {allocationCount.load(), freeCount.load()};
 }
-
-bool failed() { return failedOnce.load(); }
 
 #ifdef ONDREL_ADDRESS_SANITIZER
 
 // The sanitizer owns malloc; it reports every allocation and free to these hooks.
 namespace {
 
-void mallocHook(const volatile void*, std::size_t) { admitAllocation(); }
+void mallocHook(const volatile void*, std::size_t) { noteAllocation(); }
 void freeHook(const volatile void* p) { noteFree(p); }
 
 [[maybe_unused]] const bool hooksInstalled =
     __sanitizer_install_malloc_and_free_hooks(mallocHook, freeHook);
 
 }  // namespace
-
-bool canFail() { return false; }
-void failNextAfter(std::size_t) {}
-
-#else
-
-bool canFail() { return true; }
-void failNextAfter(std::size_t successes) { successesLeft = std::int64_t(successes); }
 
 #endif
 
@@ -98,21 +72,27 @@ void* __libc_realloc(void* p, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* p);
 
-using ondrel::test::allocations::admitAllocation;
+using ondrel::test::allocations::noteAllocation;
 using ondrel::test::allocations::noteFree;
 
-void* malloc(std::size_t size) { return admitAllocation() ? __libc_malloc(size) : nullptr; }
+void* malloc(std::size_t size) {
+    noteAllocation();
+    return __libc_malloc(size);
+}
 
 void* calloc(std::size_t count, std::size_t size) {
-    return admitAllocation() ? __libc_calloc(count, size) : nullptr;
+    noteAllocation();
+    return __libc_calloc(count, size);
 }
 
 void* realloc(void* p, std::size_t size) {
-    return admitAllocation() ? __libc_realloc(p, size) : nullptr;
+    noteAllocation();
+    return __libc_realloc(p, size);
 }
 
 void* memalign(std::size_t alignment, std::size_t size) {
-    return admitAllocation() ? __libc_memalign(alignment, size) : nullptr;
+    noteAllocation();
+    return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }

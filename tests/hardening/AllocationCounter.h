@@ -15,11 +15,4 @@ struct Counts {
 void startCounting();
 Counts stopCounting();
 
-// Whether failNextAfter works in this build (not under AddressSanitizer, whose allocator
-// cannot be made to fail on request).
-bool canFail();
-// While counting, lets `successes` allocations through and fails the next one.
-void failNextAfter(std::size_t successes);
-bool failed();
-
 }  // namespace ondrel::test::allocations

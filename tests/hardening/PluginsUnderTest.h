@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "HostedPlugin.h"
+#include "TestHost.h"
 
 namespace ondrel::test {
 

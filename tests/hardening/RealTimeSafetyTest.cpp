@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "HostedPlugin.h"
+#include "HostCallback.h"
 #include "LinkedEffects.h"
 
 namespace ondrel::test {
@@ -90,7 +90,7 @@ constexpr int32_t kMaxBlockFrames = 100000;
 class RealTimeSafetyTest : public testing::TestWithParam<LinkedEffect> {};
 
 TEST_P(RealTimeSafetyTest, AudioTimeCallsAllocateNothing) {
-    AEffect* effect = GetParam().create(hostCallback);
+    AEffect* effect = GetParam().create(host::hostCallback);
     ASSERT_NE(effect, nullptr);
     effect->dispatcher(effect, vst::effSetSampleRate, 0, 0, nullptr, 48000.0f);
     effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);

@@ -1,4 +1,4 @@
-#include "HostedPlugin.h"
+#include "TestHost.h"
 
 #include <dlfcn.h>
 
@@ -6,17 +6,14 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "HostCallback.h"
+
 namespace ondrel::test {
 namespace {
 
-constexpr intptr_t kHostVersion = 2400;
 constexpr std::size_t kTextBufferSize = 256;
 
 }  // namespace
-
-intptr_t hostCallback(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == vst::audioMasterVersion ? kHostVersion : 0;
-}
 
 EntryPoint loadEntryPoint(const std::string& path) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -26,7 +23,7 @@ EntryPoint loadEntryPoint(const std::string& path) {
     return reinterpret_cast<EntryPoint>(entry);
 }
 
-HostedEffect::HostedEffect(EntryPoint entry) : effect(entry(hostCallback)) {
+HostedEffect::HostedEffect(EntryPoint entry) : effect(entry(host::hostCallback)) {
     if (!effect) throw std::runtime_error("the plug-in built no effect");
 }
 

@@ -10,10 +10,6 @@
 
 namespace ondrel::test {
 
-// The interface version today's hosts answer; everything else 0.
-intptr_t hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
-                      void* ptr, float opt);
-
 // One open shared object and its entry point; stays loaded for the whole test program, as
 // hosts keep plug-ins loaded.
 using EntryPoint = vst::AEffect* (*)(vst::HostCallback);
