@@ -28,6 +28,7 @@ class Modulator {
     float getDepth() const { return depth; }
     float getPhase() const { return phase; }
     float getStepLength() const { return stepLength; }
+    float getSampleRate() const { return sampleRate; }
     int getIndex() const { return index; }
     signed char getShape() const { return shape; }
     float entry(int i) const { return table[i]; }

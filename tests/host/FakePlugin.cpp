@@ -16,7 +16,7 @@ int32_t opcodeLog[kLogSize];
 int opcodeCount;
 intptr_t hostWordAtOpen;
 
-constexpr int32_t kUnknownHostOpcode = 4242;
+[[maybe_unused]] constexpr int32_t kUnknownHostOpcode = 4242;
 
 [[maybe_unused]] intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t, intptr_t, void*,
                                    float) {
