@@ -39,6 +39,9 @@ class Filter {
     bool isActive() const { return active; }
     // The sections a sample passes through at the moment: none while the filter is off.
     int activeSections() const { return active ? stages : 0; }
+    // A section's history on one channel: its input and output at the previous sample.
+    float getLastIn(int channel, int section) const { return lastIn[channel][section]; }
+    float getLastOut(int channel, int section) const { return lastOut[channel][section]; }
 
   protected:
     ~Filter() = default;
