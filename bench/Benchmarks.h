@@ -1,0 +1,19 @@
+// The groups of benchmarks, registered at start-up once the plug-ins are loaded.
+#pragma once
+
+#include "PluginHost.h"
+
+namespace ondrel::bench {
+
+// Both plug-ins through their records, at every setting and input, in blocks of 512 frames.
+void registerEngineBenchmarks(const PluginLibrary& lite, const PluginLibrary& stereo);
+// The plain frame-by-frame engines of the tests, at the same settings and inputs.
+void registerStraightforwardBenchmarks();
+// One filter section's recurrence alone, the same arithmetic in a tight loop.
+void registerFloorBenchmarks();
+// ZamDelay through its record; skipped when it is not installed.
+void registerZamDelayBenchmarks(const PluginLibrary& zamDelay);
+// Instantiation, program changes and a sweep over all parameters through the record.
+void registerLifecycleBenchmarks(const PluginLibrary& lite, const PluginLibrary& stereo);
+
+}  // namespace ondrel::bench
