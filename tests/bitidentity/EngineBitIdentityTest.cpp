@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,6 +29,10 @@ enum class Placement { kDigital, kAnalog };
 
 constexpr int64_t kFramesPerCase = 240000;  // more than two laps of the ring
 constexpr float kSampleRates[] = {22050.0f, 44100.0f, 48000.0f, 96000.0f};
+// At this rate, with sixteenth beats and short counts, lines are only a few frames long.
+constexpr float kShortLineRate = 100.0f;
+constexpr float kSixteenths = 0.0f;
+constexpr float kShortCounts = 0.1f;
 
 intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     return opcode == vst::audioMasterVersion ? 2400 : 0;
@@ -87,11 +93,19 @@ void applyRandomValue(Effect& effect, int32_t index, Placement placement, Random
                                                         : session.parameterValue());
 }
 
+// A quarter of the programs have lines shorter than the engines keep frames in flight.
 template <class Effect>
-void applyRandomProgram(Effect& effect, Placement placement, RandomSession& session) {
-    effect.setSampleRate(kSampleRates[session.below(4)]);
+void applyRandomProgram(Effect& effect, Placement placement, RandomSession& session,
+                        std::initializer_list<int32_t> delays) {
+    const bool shortLines = session.chance(0.25);
+    effect.setSampleRate(shortLines ? kShortLineRate
+                                    : kSampleRates[session.below(std::size(kSampleRates))]);
     for (int32_t index = 0; index < Effect::kNumParams; ++index)
         applyRandomValue(effect, index, placement, session);
+    if (!shortLines) return;
+    effect.setParameter(Effect::kMeasure, kSixteenths);
+    for (const int32_t delay : delays)
+        effect.setParameter(delay, float(session.uniform(0.0, kShortCounts)));
 }
 
 void expectSameHistory(const Filter& filter, const ReferenceFilter& expected, const char* name) {
@@ -126,7 +140,7 @@ using StereoEngineBitIdentity = EngineBitIdentity;
 TEST_P(LiteEngineBitIdentity, MatchesTheReferenceFrameByFrame) {
     RandomSession session(seed());
     auto effect = std::make_unique<TapeDelayCI>(hostCallback);
-    applyRandomProgram(*effect, placement(), session);
+    applyRandomProgram(*effect, placement(), session, {TapeDelayCI::kDelay});
 
     // Run a while first so that the reference starts from a ring and histories in use.
     std::vector<float> warmUp(session.blockLength()), warmOut(warmUp.size());
@@ -172,7 +186,7 @@ TEST_P(LiteEngineBitIdentity, MatchesTheReferenceFrameByFrame) {
 TEST_P(StereoEngineBitIdentity, MatchesTheReferenceFrameByFrame) {
     RandomSession session(seed());
     auto effect = std::make_unique<TapeDelay>(hostCallback);
-    applyRandomProgram(*effect, placement(), session);
+    applyRandomProgram(*effect, placement(), session, {TapeDelay::kDelay1, TapeDelay::kDelay2});
 
     std::vector<float> warmUp(session.blockLength()), warmLeft(warmUp.size()),
         warmRight(warmUp.size());
