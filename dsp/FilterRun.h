@@ -22,6 +22,12 @@ class LowPassRun {
         return x;
     }
 
+    // One section alone, for a caller that moves the sample through the cascade itself.
+    template <int S>
+    [[gnu::always_inline]] float section(float x) {
+        return FilterLP::section(x, a0, b1, lastOut[S]);
+    }
+
     void storeTo(FilterLP& filter, int channel) const {
         for (int s = 0; s < Sections; ++s) filter.lastOut[channel][s] = lastOut[s];
     }
@@ -46,6 +52,11 @@ class HighPassRun {
         for (int s = 0; s < Sections; ++s)
             x = FilterHP::section(x, a0, a1, b1, lastIn[s], lastOut[s]);
         return x;
+    }
+
+    template <int S>
+    [[gnu::always_inline]] float section(float x) {
+        return FilterHP::section(x, a0, a1, b1, lastIn[S], lastOut[S]);
     }
 
     void storeTo(FilterHP& filter, int channel) const {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "DelayRing.h"
-#include "FilterRun.h"
+#include "FilterPipeline.h"
 #include "TapeDelay.h"
 
 namespace ondrel {
@@ -76,9 +76,10 @@ void TapeDelay::run(float** inputs, float** outputs, int32_t sampleFrames) {
 template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
 int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, int32_t frames,
                             int32_t r, int32_t w1, int32_t w2) {
-    // In the digital placement only channel 0 runs, on the input.
-    LowPassRun<LowPassSections> highCut1(*highCutFilter, 0), highCut2(*highCutFilter, 1);
-    HighPassRun<HighPassSections> lowCut1(*lowCutFilter, 0), lowCut2(*lowCutFilter, 1);
+    // Analog: line k is channel k-1 of both filters. Digital: only channel 0 runs, on the input.
+    using Filters = FilterPipeline<Analog ? 2 : 1, LowPassSections, HighPassSections>;
+    using Frame = typename Filters::Frame;
+    Filters filters(*highCutFilter, *lowCutFilter);
     PanSweep pan1(*modulator1), pan2(*modulator2);
     float* const ring1 = delayBuffer1.get();
     float* const ring2 = delayBuffer2.get();
@@ -88,6 +89,11 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
     const double left2 = leftGain2;
     const double right1 = rightGain1;
     const double right2 = rightGain2;
+    // In the analog placement a frame is written only when it leaves the pipeline, and the
+    // frame one delay later reads it when it enters; lines shorter than the pipeline (only at
+    // very low rates) take their frames one by one.
+    const bool pipelined =
+        !Analog || std::min(getDelaySamples1(), getDelaySamples2()) >= Filters::kDepth;
 
     while (frames > 0) {
         const int32_t stretch =
@@ -96,29 +102,45 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
         const float* tap2 = ring2 + r;
         float* write1 = ring1 + w1;
         float* write2 = ring2 + w2;
-        for (int32_t i = 0; i < stretch; ++i) {
-            const double x = in[i];
+        const auto output = [&](int32_t i, float t1, float t2) {
             pan1.step();
             pan2.step();
-            // A write index never equals the read index, so the taps read before the writes
-            // are the samples the outputs read after them.
-            const float t1 = tap1[i];
-            const float t2 = tap2[i];
-            if constexpr (Analog) {
-                write1[i] = lowCut1(highCut1(float(fb1 * double(t1) + x)));
-                write2[i] = lowCut2(highCut2(float(fb2 * double(t2) + x)));
-            } else {
-                const double y = lowCut1(highCut1(float(x)));
-                write1[i] = addBias(float(fb1 * double(t1) + y));
-                write2[i] = addBias(float(fb2 * double(t2) + y));
-            }
             const double heldLeft = Accumulate ? double(outLeft[i]) : 0.0;
             const double heldRight = Accumulate ? double(outRight[i]) : 0.0;
             outLeft[i] = float(heldLeft + (pan1.left * left1) * double(t1) +
                                (pan2.left * left2) * double(t2));
             outRight[i] = float(heldRight + (pan1.right * right1) * double(t1) +
                                 (pan2.right * right2) * double(t2));
-        }
+        };
+        // A write index never equals the read index, so the taps read before the writes are
+        // the samples the outputs read after them.
+        const auto enter = [&](int32_t i) {
+            const double x = in[i];
+            if constexpr (Analog) {
+                const float t1 = tap1[i];
+                const float t2 = tap2[i];
+                output(i, t1, t2);
+                return Frame{float(fb1 * double(t1) + x), float(fb2 * double(t2) + x)};
+            } else {
+                return Frame{float(x)};
+            }
+        };
+        const auto leave = [&](int32_t i, Frame filtered) {
+            if constexpr (Analog) {
+                write1[i] = filtered[0];
+                write2[i] = filtered[1];
+            } else {
+                const float t1 = tap1[i];
+                const float t2 = tap2[i];
+                write1[i] = addBias(float(fb1 * double(t1) + double(filtered[0])));
+                write2[i] = addBias(float(fb2 * double(t2) + double(filtered[0])));
+                output(i, t1, t2);
+            }
+        };
+        if (pipelined)
+            filters.run(stretch, enter, leave);
+        else
+            for (int32_t i = 0; i < stretch; ++i) leave(i, filters(enter(i)));
         in += stretch;
         outLeft += stretch;
         outRight += stretch;
@@ -128,12 +150,7 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
         w2 = ringAdvance(w2, stretch);
     }
 
-    highCut1.storeTo(*highCutFilter, 0);
-    lowCut1.storeTo(*lowCutFilter, 0);
-    if constexpr (Analog) {
-        highCut2.storeTo(*highCutFilter, 1);
-        lowCut2.storeTo(*lowCutFilter, 1);
-    }
+    filters.storeTo(*highCutFilter, *lowCutFilter);
     pan1.storeTo(*modulator1);
     pan2.storeTo(*modulator2);
     return r;

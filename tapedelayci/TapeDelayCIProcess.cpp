@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "DelayRing.h"
-#include "FilterRun.h"
+#include "FilterPipeline.h"
 #include "TapeDelayCI.h"
 
 namespace ondrel {
@@ -39,33 +39,50 @@ void TapeDelayCI::run(float** inputs, float** outputs, int32_t sampleFrames) {
 // host may pass the same buffer for both.
 template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
 int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_t r, int32_t w) {
-    LowPassRun<LowPassSections> highCut(*highCutFilter, 0);
-    HighPassRun<HighPassSections> lowCut(*lowCutFilter, 0);
+    using Filters = FilterPipeline<1, LowPassSections, HighPassSections>;
+    Filters filters(*highCutFilter, *lowCutFilter);
     float* const ring = delayBuffer.get();
     const double fb = feedbackGain;
     const double wet = wetGain;
     const double dry = dryGain;
+    // In the analog placement a frame is written only when it leaves the pipeline, and the
+    // frame one delay later reads it when it enters; lines shorter than the pipeline (only at
+    // very low rates) take their frames one by one.
+    const bool pipelined = !Analog || getDelaySamples() >= Filters::kDepth;
 
     while (frames > 0) {
         const int32_t stretch = std::min({frames, kRingLength - r, kRingLength - w});
         const float* tap = ring + r;
         float* write = ring + w;
-        for (int32_t i = 0; i < stretch; ++i) {
-            const float x = in[i];
-            // The write index never equals the read index, so the tap read before the write
-            // is the sample the output reads after it.
-            const float delayed = tap[i];
+        const auto mix = [&](int32_t i, float x, float delayed) {
+            const double held = Accumulate ? double(out[i]) : 0.0;
+            out[i] = float(held + dry * double(x) + wet * double(delayed));
+        };
+        // The write index never equals the read index, so the tap read before the write is
+        // the sample the output reads after it.
+        const auto enter = [&](int32_t i) {
             if constexpr (Analog) {
-                write[i] = lowCut(highCut(float(double(x) + fb * double(delayed))));
+                const float x = in[i];
+                const float delayed = tap[i];
+                mix(i, x, delayed);
+                return typename Filters::Frame{float(double(x) + fb * double(delayed))};
             } else {
-                const float y = lowCut(highCut(x));
-                write[i] = addBias(float(double(y) + fb * double(delayed)));
+                return typename Filters::Frame{in[i]};
             }
-            if constexpr (Accumulate)
-                out[i] = float(double(out[i]) + dry * double(x) + wet * double(delayed));
-            else
-                out[i] = float(dry * double(x) + wet * double(delayed));
-        }
+        };
+        const auto leave = [&](int32_t i, typename Filters::Frame filtered) {
+            if constexpr (Analog) {
+                write[i] = filtered[0];
+            } else {
+                const float delayed = tap[i];
+                write[i] = addBias(float(double(filtered[0]) + fb * double(delayed)));
+                mix(i, in[i], delayed);
+            }
+        };
+        if (pipelined)
+            filters.run(stretch, enter, leave);
+        else
+            for (int32_t i = 0; i < stretch; ++i) leave(i, filters(enter(i)));
         in += stretch;
         out += stretch;
         frames -= stretch;
@@ -73,8 +90,7 @@ int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_
         w = ringAdvance(w, stretch);
     }
 
-    highCut.storeTo(*highCutFilter, 0);
-    lowCut.storeTo(*lowCutFilter, 0);
+    filters.storeTo(*highCutFilter, *lowCutFilter);
     return r;
 }
 
