@@ -77,7 +77,7 @@ class FilterLP final : public Filter {
     }
 
   private:
-    template <int Sections>
+    template <int Sections, int Channels>
     friend class LowPassRun;
 
     float a0 = 0.0f;
@@ -107,7 +107,7 @@ class FilterHP final : public Filter {
     }
 
   private:
-    template <int Sections>
+    template <int Sections, int Channels>
     friend class HighPassRun;
 
     float a0 = 0.0f;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "FilterRun.h"
+#include "Lanes.h"
 
 namespace ondrel {
 
@@ -25,20 +26,16 @@ class FilterPipeline {
 
     // Channel c of the pipeline carries on from channel c of the filters.
     FilterPipeline(const FilterLP& highCutFilter, const FilterHP& lowCutFilter)
-        : highCut(runs<LowPassRun<LowPassSections>>(highCutFilter)),
-          lowCut(runs<HighPassRun<HighPassSections>>(lowCutFilter)) {}
+        : highCut(highCutFilter, 0), lowCut(lowCutFilter, 0) {}
 
     void storeTo(FilterLP& highCutFilter, FilterHP& lowCutFilter) const {
-        for (int c = 0; c < Channels; ++c) {
-            highCut[c].storeTo(highCutFilter, c);
-            lowCut[c].storeTo(lowCutFilter, c);
-        }
+        highCut.storeTo(highCutFilter, 0);
+        lowCut.storeTo(lowCutFilter, 0);
     }
 
     // One frame through every stage at once, for a caller that cannot keep frames in flight.
-    Frame operator()(Frame x) {
-        for (int c = 0; c < Channels; ++c) x[c] = lowCut[c](highCut[c](x[c]));
-        return x;
+    Frame operator()(const Frame& x) {
+        return narrow<Channels>(lowCut(highCut(widen<Channels>(x))));
     }
 
     // Frames 0..frames-1 enter as enter(i) and leave, in order, as leave(i, filtered). The
@@ -48,72 +45,64 @@ class FilterPipeline {
     [[gnu::always_inline]] void run(int32_t frames, Enter&& enter, Leave&& leave) {
         int32_t i = 0;
         for (; i < std::min(frames, kDepth - 1); ++i) partialStep(i, frames, enter, leave);
-        for (; i < frames; ++i) leave(i - (kDepth - 1), step(enter(i), 0, kDepth - 1));
+        for (; i < frames; ++i)
+            leave(i - (kDepth - 1),
+                  narrow<Channels>(step(widen<Channels>(enter(i)), 0, kDepth - 1)));
         for (; i < frames + kDepth - 1; ++i) partialStep(i, frames, enter, leave);
     }
 
   private:
-    template <class Run, class Filter>
-    static std::array<Run, Channels> runs(const Filter& filter) {
-        return runsOf<Run>(filter, std::make_integer_sequence<int, Channels>{});
-    }
-    template <class Run, class Filter, int... C>
-    static std::array<Run, Channels> runsOf(const Filter& filter,
-                                            std::integer_sequence<int, C...>) {
-        return {Run(filter, C)...};
-    }
+    using Wide = Lanes<Channels>;
 
     // While the pipeline fills or drains, only the stages that hold a frame run.
     template <class Enter, class Leave>
     [[gnu::always_inline]] void partialStep(int32_t i, int32_t frames, Enter& enter, Leave& leave) {
         const int first = std::max(0, i - frames + 1);
         const int last = std::min(i, kDepth - 1);
-        const Frame out = step(first == 0 ? enter(i) : Frame{}, first, last);
-        if (last == kDepth - 1) leave(i - (kDepth - 1), out);
+        const Wide out = step(first == 0 ? widen<Channels>(enter(i)) : Wide{}, first, last);
+        if (last == kDepth - 1) leave(i - (kDepth - 1), narrow<Channels>(out));
     }
 
     template <int S>
-    [[gnu::always_inline]] float stage(float x, int c) {
+    [[gnu::always_inline]] Wide stage(Wide x) {
         if constexpr (S == 0)
-            return addBias(x);
+            return biased<Channels>(x);
         else if constexpr (S <= LowPassSections)
-            return highCut[c].template section<S - 1>(x);
+            return highCut.template section<S - 1>(x);
         else if constexpr (S == LowPassSections + 1)
-            return addBias(x);
+            return biased<Channels>(x);
         else
-            return lowCut[c].template section<S - LowPassSections - 2>(x);
+            return lowCut.template section<S - LowPassSections - 2>(x);
     }
 
     // Runs stages first..last once, each on the frame that waits before it, the last stage
     // first so that every stage reads what the one before it left a step earlier.
-    [[gnu::always_inline]] Frame step(const Frame& x, int first, int last) {
+    [[gnu::always_inline]] Wide step(Wide x, int first, int last) {
         return stepFrom(x, first, last, std::make_integer_sequence<int, kDepth>{});
     }
 
     template <int... S>
-    [[gnu::always_inline]] Frame stepFrom(const Frame& x, int first, int last,
-                                          std::integer_sequence<int, S...>) {
-        Frame out{};
+    [[gnu::always_inline]] Wide stepFrom(Wide x, int first, int last,
+                                         std::integer_sequence<int, S...>) {
+        Wide out{};
         (runStage<kDepth - 1 - S>(x, first, last, out), ...);
         return out;
     }
 
     template <int S>
-    [[gnu::always_inline]] void runStage(const Frame& x, int first, int last, Frame& out) {
+    [[gnu::always_inline]] void runStage(Wide x, int first, int last, Wide& out) {
         if (S < first || S > last) return;
-        for (int c = 0; c < Channels; ++c) {
-            const float in = S == 0 ? x[c] : waiting[S][c];
-            if constexpr (S == kDepth - 1)
-                out[c] = stage<S>(in, c);
-            else
-                waiting[S + 1][c] = stage<S>(in, c);
-        }
+        const Wide in = S == 0 ? x : waiting[S];
+        if constexpr (S == kDepth - 1)
+            out = stage<S>(in);
+        else
+            waiting[S + 1] = stage<S>(in);
     }
 
-    std::array<LowPassRun<LowPassSections>, Channels> highCut;
-    std::array<HighPassRun<HighPassSections>, Channels> lowCut;
+    LowPassRun<LowPassSections, Channels> highCut;
+    HighPassRun<HighPassSections, Channels> lowCut;
     // waiting[s]: the frame that stage s takes at the next step (waiting[0] is unused).
-    std::array<Frame, kDepth> waiting{};
+    std::array<Wide, kDepth> waiting{};
 };
 
 }  // namespace ondrel

@@ -1,0 +1,42 @@
+// Samples of one channel, or of two channels side by side in one register, held in double
+// precision with values that floats can hold: the filters compute in double and round every
+// result to float, so both channels of a stereo filter can run with one instruction per step.
+// Each lane computes exactly what a scalar would.
+#pragma once
+
+#include <array>
+#include <type_traits>
+
+namespace ondrel {
+
+using Double2 = double __attribute__((vector_size(16)));
+using Float2 = float __attribute__((vector_size(8)));
+
+template <int Channels>
+using Lanes = std::conditional_t<Channels == 1, double, Double2>;
+
+inline double roundToFloat(double x) { return double(float(x)); }
+inline Double2 roundToFloat(Double2 x) {
+    return __builtin_convertvector(__builtin_convertvector(x, Float2), Double2);
+}
+
+inline float lane(double x, int) { return float(x); }
+inline float lane(Double2 x, int c) { return float(x[c]); }
+inline void setLane(double& x, int, float value) { x = value; }
+inline void setLane(Double2& x, int c, float value) { x[c] = value; }
+
+template <int Channels>
+Lanes<Channels> widen(const std::array<float, Channels>& samples) {
+    Lanes<Channels> wide{};
+    for (int c = 0; c < Channels; ++c) setLane(wide, c, samples[c]);
+    return wide;
+}
+
+template <int Channels>
+std::array<float, Channels> narrow(Lanes<Channels> wide) {
+    std::array<float, Channels> samples;
+    for (int c = 0; c < Channels; ++c) samples[c] = lane(wide, c);
+    return samples;
+}
+
+}  // namespace ondrel
