@@ -1,19 +1,19 @@
 // The groups of benchmarks, registered at start-up once the plug-ins are loaded.
 #pragma once
 
-#include "PluginHost.h"
+#include <string>
 
 namespace ondrel::bench {
 
 // Both plug-ins through their records, at every setting and input, in blocks of 512 frames.
-void registerEngineBenchmarks(const PluginLibrary& lite, const PluginLibrary& stereo);
+void registerEngineBenchmarks(const std::string& lite, const std::string& stereo);
 // The plain frame-by-frame engines of the tests, at the same settings and inputs.
 void registerStraightforwardBenchmarks();
 // One filter section's recurrence alone, the same arithmetic in a tight loop.
 void registerFloorBenchmarks();
-// ZamDelay through its record; skipped when it is not installed.
-void registerZamDelayBenchmarks(const PluginLibrary& zamDelay);
+// ZamDelay through its record; skipped when it is not installed (an empty path).
+void registerZamDelayBenchmarks(const std::string& zamDelay);
 // Instantiation, program changes and a sweep over all parameters through the record.
-void registerLifecycleBenchmarks(const PluginLibrary& lite, const PluginLibrary& stereo);
+void registerLifecycleBenchmarks(const std::string& lite, const std::string& stereo);
 
 }  // namespace ondrel::bench

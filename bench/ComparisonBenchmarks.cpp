@@ -7,6 +7,7 @@
 #include "Benchmarks.h"
 #include "BlockMeasure.h"
 #include "Filter.h"
+#include "HostedSession.h"
 #include "Signals.h"
 #include "ZamDelaySetup.h"
 
@@ -46,23 +47,18 @@ void lowPassSectionFloor(benchmark::State& state) {
     });
 }
 
-void zamDelay(benchmark::State& state, const PluginLibrary& library,
-              const std::vector<float>& signal) {
-    vst::AEffect* effect = library.instantiate(kSampleRate, kBlockFrames);
-    if (!effect) return state.SkipWithError("ZamDelay is not installed");
-    const std::string shown = configureZamDelay(effect);
-    if (shown.empty()) {
-        close(effect);
-        return state.SkipWithError("ZamDelay lacks a parameter it is set by");
-    }
+void zamDelay(benchmark::State& state, const std::string& path, const std::vector<float>& signal) {
+    const auto plugin = startPlugin(path);
+    if (!plugin) return state.SkipWithError("ZamDelay is not installed");
+    const std::string shown = configureZamDelay(*plugin);
+    if (shown.empty()) return state.SkipWithError("ZamDelay lacks a parameter it is set by");
     state.SetLabel(shown);
     std::vector<float> out(kBlockFrames);
     float* outputs[] = {out.data()};
     measureBlocks(state, signal, [&](float* block) {
         float* inputs[] = {block};
-        effect->processReplacing(effect, inputs, outputs, kBlockFrames);
+        processReplacing(*plugin, inputs, outputs);
     });
-    close(effect);
 }
 
 }  // namespace
@@ -72,13 +68,13 @@ void registerFloorBenchmarks() {
     benchmark::RegisterBenchmark(kLowPassFloor, lowPassSectionFloor);
 }
 
-void registerZamDelayBenchmarks(const PluginLibrary& library) {
+void registerZamDelayBenchmarks(const std::string& path) {
     benchmark::RegisterBenchmark(
         engineName(kZamDelay, kReplacing, "375ms", kNoise).c_str(),
-        [&library](benchmark::State& state) { zamDelay(state, library, whiteNoise()); });
+        [path](benchmark::State& state) { zamDelay(state, path, whiteNoise()); });
     benchmark::RegisterBenchmark(
         engineName(kZamDelay, kReplacing, "375ms", kSilence).c_str(),
-        [&library](benchmark::State& state) { zamDelay(state, library, impulseThenSilence()); });
+        [path](benchmark::State& state) { zamDelay(state, path, impulseThenSilence()); });
 }
 
 }  // namespace ondrel::bench

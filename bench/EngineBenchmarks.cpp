@@ -6,6 +6,8 @@
 #include "BenchmarkNames.h"
 #include "Benchmarks.h"
 #include "BlockMeasure.h"
+#include "HostCallback.h"
+#include "HostedSession.h"
 #include "ReferenceTapeDelay.h"
 #include "ReferenceTapeDelayCI.h"
 #include "Settings.h"
@@ -20,34 +22,29 @@ struct Input {
 };
 const Input kInputs[] = {{kNoise, whiteNoise}, {kSilence, impulseThenSilence}};
 
-void applySetting(vst::AEffect* effect, const Setting& setting) {
-    for (const ParameterValue& p : setting.values) effect->setParameter(effect, p.index, p.value);
-}
-
 template <class Effect>
 void applySetting(Effect& effect, const Setting& setting) {
     for (const ParameterValue& p : setting.values) effect.setParameter(p.index, p.value);
 }
 
 // A fresh instance per run, set up outside the timed loop, called as a host calls it.
-void throughRecord(benchmark::State& state, const PluginLibrary& library, bool accumulate,
+void throughRecord(benchmark::State& state, const std::string& path, bool accumulate,
                    const Setting& setting, const std::vector<float>& signal) {
-    vst::AEffect* effect = library.instantiate(kSampleRate, kBlockFrames);
-    if (!effect) return state.SkipWithError("the plug-in gave no instance");
-    applySetting(effect, setting);
-    const vst::ProcessProc call = accumulate ? effect->process : effect->processReplacing;
+    const auto plugin = startPlugin(path);
+    if (!plugin) return state.SkipWithError("the plug-in did not load");
+    applySetting(*plugin, setting);
+    const auto call = accumulate ? processAccumulating : processReplacing;
     std::vector<float> left(kBlockFrames), right(kBlockFrames);
     float* outputs[] = {left.data(), right.data()};
     measureBlocks(state, signal, [&](float* block) {
         float* inputs[] = {block};
-        call(effect, inputs, outputs, kBlockFrames);
+        call(*plugin, inputs, outputs);
     });
-    close(effect);
 }
 
 void straightforwardLite(benchmark::State& state, const Setting& setting,
                          const std::vector<float>& signal) {
-    auto effect = std::make_unique<TapeDelayCI>(hostCallback);
+    auto effect = std::make_unique<TapeDelayCI>(host::hostCallback);
     effect->setSampleRate(kSampleRate);
     applySetting(*effect, setting);
     reference::ReferenceTapeDelayCI engine(*effect);
@@ -58,7 +55,7 @@ void straightforwardLite(benchmark::State& state, const Setting& setting,
 
 void straightforwardStereo(benchmark::State& state, bool accumulate, const Setting& setting,
                            const std::vector<float>& signal) {
-    auto effect = std::make_unique<TapeDelay>(hostCallback);
+    auto effect = std::make_unique<TapeDelay>(host::hostCallback);
     effect->setSampleRate(kSampleRate);
     applySetting(*effect, setting);
     reference::ReferenceTapeDelay engine(*effect);
@@ -70,12 +67,12 @@ void straightforwardStereo(benchmark::State& state, bool accumulate, const Setti
 
 }  // namespace
 
-void registerEngineBenchmarks(const PluginLibrary& lite, const PluginLibrary& stereo) {
+void registerEngineBenchmarks(const std::string& lite, const std::string& stereo) {
     for (const Setting& setting : liteSettings())
         for (const Input& input : kInputs)
             benchmark::RegisterBenchmark(
                 engineName(kLite, kReplacing, setting.name, input.name).c_str(),
-                [&lite, setting, input](benchmark::State& state) {
+                [lite, setting, input](benchmark::State& state) {
                     throughRecord(state, lite, false, setting, input.signal());
                 });
     for (const bool accumulate : {false, true})
@@ -85,7 +82,7 @@ void registerEngineBenchmarks(const PluginLibrary& lite, const PluginLibrary& st
                     engineName(kStereo, accumulate ? kAccumulating : kReplacing, setting.name,
                                input.name)
                         .c_str(),
-                    [&stereo, accumulate, setting, input](benchmark::State& state) {
+                    [stereo, accumulate, setting, input](benchmark::State& state) {
                         throughRecord(state, stereo, accumulate, setting, input.signal());
                     });
 }

@@ -2,64 +2,63 @@
 
 #include <string>
 
-#include "BenchmarkNames.h"
 #include "Benchmarks.h"
-#include "Signals.h"
+#include "HostedSession.h"
 
 namespace ondrel::bench {
 namespace {
 
 constexpr float kSweepValues[] = {0.3f, 0.7f};
 
-// The entry point (construction with program 0 applied) and the close request.
-void construction(benchmark::State& state, const PluginLibrary& library) {
+// Loading an instance as a host does (entry point, construction with program 0 applied,
+// open) and closing it. A second instance keeps the library mapped, so the file is not
+// opened anew each time.
+void construction(benchmark::State& state, const std::string& path) {
+    const auto keepMapped = startPlugin(path);
+    if (!keepMapped) return state.SkipWithError("the plug-in did not load");
     for (auto _ : state) {
-        vst::AEffect* effect = library.create();
-        if (!effect) return state.SkipWithError("the plug-in gave no instance");
-        benchmark::DoNotOptimize(effect);
-        dispatch(effect, vst::effClose);
+        auto plugin = host::HostedPlugin::load(path);
+        benchmark::DoNotOptimize(plugin.get());
     }
 }
 
-void programChange(benchmark::State& state, const PluginLibrary& library) {
-    vst::AEffect* effect = library.instantiate(kSampleRate, kBlockFrames);
-    if (!effect) return state.SkipWithError("the plug-in gave no instance");
+void programChange(benchmark::State& state, const std::string& path) {
+    const auto plugin = startPlugin(path);
+    if (!plugin) return state.SkipWithError("the plug-in did not load");
     int32_t program = 0;
     for (auto _ : state) {
-        dispatch(effect, vst::effSetProgram, 0, program);
-        program = (program + 1) % effect->numPrograms;
+        plugin->setProgram(program);
+        program = (program + 1) % plugin->numPrograms();
     }
-    close(effect);
 }
 
 // Every parameter once per iteration, alternating between two values so each call changes it.
-void parameterSweep(benchmark::State& state, const PluginLibrary& library) {
-    vst::AEffect* effect = library.instantiate(kSampleRate, kBlockFrames);
-    if (!effect) return state.SkipWithError("the plug-in gave no instance");
+void parameterSweep(benchmark::State& state, const std::string& path) {
+    const auto plugin = startPlugin(path);
+    if (!plugin) return state.SkipWithError("the plug-in did not load");
     int sweep = 0;
     for (auto _ : state) {
-        for (int32_t index = 0; index < effect->numParams; ++index)
-            effect->setParameter(effect, index, kSweepValues[(sweep + index) & 1]);
+        for (int32_t index = 0; index < plugin->numParameters(); ++index)
+            plugin->setParameter(index, kSweepValues[(sweep + index) & 1]);
         ++sweep;
     }
-    state.counters["parameters"] = effect->numParams;
-    close(effect);
+    state.counters["parameters"] = plugin->numParameters();
 }
 
 }  // namespace
 
-void registerLifecycleBenchmarks(const PluginLibrary& lite, const PluginLibrary& stereo) {
-    for (const auto& [name, library] : {std::pair{kLite, &lite}, std::pair{kStereo, &stereo}}) {
+void registerLifecycleBenchmarks(const std::string& lite, const std::string& stereo) {
+    for (const auto& [name, path] : {std::pair{"OndrelLite", lite}, std::pair{"Ondrel", stereo}}) {
         const std::string prefix = std::string("Lifecycle/") + name;
         benchmark::RegisterBenchmark(
             (prefix + "/construct").c_str(),
-            [library = library](benchmark::State& state) { construction(state, *library); });
+            [path = path](benchmark::State& state) { construction(state, path); });
         benchmark::RegisterBenchmark(
             (prefix + "/setProgram").c_str(),
-            [library = library](benchmark::State& state) { programChange(state, *library); });
+            [path = path](benchmark::State& state) { programChange(state, path); });
         benchmark::RegisterBenchmark(
             (prefix + "/setParameterSweep").c_str(),
-            [library = library](benchmark::State& state) { parameterSweep(state, *library); });
+            [path = path](benchmark::State& state) { parameterSweep(state, path); });
     }
 }
 

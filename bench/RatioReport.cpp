@@ -99,8 +99,11 @@ void RatioReporter::printSummary(std::ostream& out) const {
     for (const Target& target : targets) {
         const double value = perFrame(target.figure) / perFrame(target.base);
         out << "  " << target.figure << " / " << target.base << " = " << format("%.2f", value)
-            << " (at most " << format("%.1f", target.atMost)
-            << "): " << (value <= target.atMost ? "met" : "missed") << "\n";
+            << " (at most " << format("%.1f", target.atMost) << "): "
+            << (std::isnan(value)        ? "not measured"
+                : value <= target.atMost ? "met"
+                                         : "missed")
+            << "\n";
     }
     int slowerAfterImpulse = 0, slowerThanStraightforward = 0;
     for (const auto& [name, ns] : nsPerFrame) {

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "PluginHost.h"
-
 namespace ondrel::bench {
 namespace {
 
@@ -20,24 +18,24 @@ struct Target {
 constexpr Target kTargets[] = {
     {"Time", 375.0}, {"Feedback", 0.4}, {"LPF", 4000.0}, {"Dry/Wet", 0.5}};
 
-int32_t findParameter(vst::AEffect* effect, const std::string& name) {
-    for (int32_t i = 0; i < effect->numParams; ++i)
-        if (parameterName(effect, i) == name) return i;
+int32_t findParameter(const host::HostedPlugin& plugin, const std::string& name) {
+    for (int32_t i = 0; i < plugin.numParameters(); ++i)
+        if (plugin.parameterName(i) == name) return i;
     return -1;
 }
 
-double shownAt(vst::AEffect* effect, int32_t index, float value) {
-    effect->setParameter(effect, index, value);
-    return std::strtod(parameterDisplay(effect, index).c_str(), nullptr);
+double shownAt(host::HostedPlugin& plugin, int32_t index, float value) {
+    plugin.setParameter(index, value);
+    return std::strtod(plugin.parameterDisplay(index).c_str(), nullptr);
 }
 
 // Bisection on the normalised value; every one of these displays rises with its value.
-float valueShowing(vst::AEffect* effect, int32_t index, double shown) {
+float valueShowing(host::HostedPlugin& plugin, int32_t index, double shown) {
     float low = 0.0f;
     float high = 1.0f;
     for (int step = 0; step < kSearchSteps; ++step) {
         const float middle = 0.5f * (low + high);
-        (shownAt(effect, index, middle) < shown ? low : high) = middle;
+        (shownAt(plugin, index, middle) < shown ? low : high) = middle;
     }
     return high;
 }
@@ -56,14 +54,14 @@ std::string findZamDelay() {
     return {};
 }
 
-std::string configureZamDelay(vst::AEffect* effect) {
+std::string configureZamDelay(host::HostedPlugin& plugin) {
     std::string shown;
     for (const Target& target : kTargets) {
-        const int32_t index = findParameter(effect, target.name);
+        const int32_t index = findParameter(plugin, target.name);
         if (index < 0) return {};
-        effect->setParameter(effect, index, valueShowing(effect, index, target.shown));
+        plugin.setParameter(index, valueShowing(plugin, index, target.shown));
         shown += (shown.empty() ? "" : " ") + std::string(target.name) + "=" +
-                 parameterDisplay(effect, index);
+                 plugin.parameterDisplay(index);
     }
     return shown;
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "VstAbi.h"
+#include "HostedPlugin.h"
 
 namespace ondrel::bench {
 
@@ -13,6 +13,6 @@ std::string findZamDelay();
 
 // Finds the parameters by their names and each target by searching the normalised value whose
 // display text shows it. Answers the texts it set, or nothing when a parameter is missing.
-std::string configureZamDelay(vst::AEffect* effect);
+std::string configureZamDelay(host::HostedPlugin& plugin);
 
 }  // namespace ondrel::bench

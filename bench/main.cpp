@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+#include <string>
 
 #include "Benchmarks.h"
-#include "PluginHost.h"
 #include "RatioReport.h"
 #include "ZamDelaySetup.h"
 
@@ -14,11 +14,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    const PluginLibrary lite(ONDREL_LITE_PLUGIN);
-    const PluginLibrary stereo(ONDREL_PLUGIN);
-    const PluginLibrary zamDelay(findZamDelay());
+    const std::string lite = ONDREL_LITE_PLUGIN;
+    const std::string stereo = ONDREL_PLUGIN;
     registerFloorBenchmarks();
-    registerZamDelayBenchmarks(zamDelay);
+    registerZamDelayBenchmarks(findZamDelay());
     registerEngineBenchmarks(lite, stereo);
     registerStraightforwardBenchmarks();
     registerLifecycleBenchmarks(lite, stereo);
