@@ -55,8 +55,10 @@ int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_
         const float* tap = ring + r;
         float* write = ring + w;
         const auto mix = [&](int32_t i, float x, float delayed) {
-            const double held = Accumulate ? double(out[i]) : 0.0;
-            out[i] = float(held + dry * double(x) + wet * double(delayed));
+            if constexpr (Accumulate)
+                out[i] = float(double(out[i]) + dry * double(x) + wet * double(delayed));
+            else
+                out[i] = float(dry * double(x) + wet * double(delayed));
         };
         // The write index never equals the read index, so the tap read before the write is
         // the sample the output reads after it.
