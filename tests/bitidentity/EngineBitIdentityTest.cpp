@@ -78,9 +78,11 @@ class RandomSession {
         return kRingLength + below(20000);
     }
 
+    // Noise, or silence of either sign: hosts send -0.0 too.
     void fill(std::vector<float>& block) {
         const bool silent = chance(0.2);
-        for (float& x : block) x = silent ? 0.0f : float(uniform(-1.0, 1.0));
+        const float silence = chance(0.5) ? -0.0f : 0.0f;
+        for (float& x : block) x = silent ? silence : float(uniform(-1.0, 1.0));
     }
 
   private:
@@ -240,7 +242,7 @@ std::string caseName(const testing::TestParamInfo<EngineBitIdentity::ParamType>&
 }
 
 const auto kCases = testing::Combine(testing::Values(Placement::kDigital, Placement::kAnalog),
-                                     testing::Range(1u, 13u));
+                                     testing::Range(1u, 25u));
 INSTANTIATE_TEST_SUITE_P(RandomSessions, LiteEngineBitIdentity, kCases, caseName);
 INSTANTIATE_TEST_SUITE_P(RandomSessions, StereoEngineBitIdentity, kCases, caseName);
 
