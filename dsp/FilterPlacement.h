@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Filter.h"
 #include "Normalised.h"
 
 namespace ondrel {
@@ -16,6 +17,14 @@ struct FilterPlacement {
 inline FilterPlacement filterPlacement(float value) {
     const double v = clampNormalised(value);
     return {v > 0.5, v < 0.5 ? int(8.0 * v + 1.0) : int((v - 0.5) * 6.0 + 1.0)};
+}
+
+// Gives both filters the stages the value selects and answers whether they sit in the loop.
+inline bool placeFilters(float value, FilterLP& highCut, FilterHP& lowCut) {
+    const FilterPlacement placement = filterPlacement(value);
+    highCut.setStages(placement.stages);
+    lowCut.setStages(placement.stages);
+    return placement.analog;
 }
 
 // The label names the half of the range, so exactly 0.5 reads "analog".

@@ -147,7 +147,7 @@ void TapeDelay::setParameter(int32_t index, float value) {
             modulator2->setShape(Modulator::shapeFromValue(clampNormalised(value)));
             break;
         case kFilter:
-            updateFilterMode();
+            analogMode = placeFilters(value, *highCutFilter, *lowCutFilter);
             break;
         case kLowCutoff:
             lowCutFilter->setCutoff(value);
@@ -187,13 +187,6 @@ void TapeDelay::updatePan(Modulator& modulator, float pan) {
     const float p = clampNormalised(pan);
     modulator.setDepth(p < kAutoPanFrom ? 0.0f : float((double(p) - 0.5) * 2.0));
     updateGains();
-}
-
-void TapeDelay::updateFilterMode() {
-    const FilterPlacement placement = filterPlacement(filterMode);
-    analogMode = placement.analog;
-    highCutFilter->setStages(placement.stages);
-    lowCutFilter->setStages(placement.stages);
 }
 
 int32_t TapeDelay::getWriteIndex1() const { return ringAdvance(readIndex, getDelaySamples1()); }

@@ -88,7 +88,6 @@ class TapeDelay final : public AudioEffect {
     void updateDelays();
     void updateGains();
     void updatePan(Modulator& modulator, float pan);
-    void updateFilterMode();
 
     template <bool Accumulate>
     void run(float** inputs, float** outputs, int32_t sampleFrames);

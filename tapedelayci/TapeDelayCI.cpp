@@ -90,7 +90,7 @@ void TapeDelayCI::setParameter(int32_t index, float value) {
             updateMix();
             break;
         case kFilter:
-            updateFilterMode();
+            analogMode = placeFilters(value, *highCutFilter, *lowCutFilter);
             break;
         case kLowCutoff:
             lowCutFilter->setCutoff(value);
@@ -126,13 +126,6 @@ void TapeDelayCI::updateMix() {
         dryGain = 1.0f;
         wetGain = float(2.0 * (1.0 - m));
     }
-}
-
-void TapeDelayCI::updateFilterMode() {
-    const FilterPlacement placement = filterPlacement(filterMode);
-    analogMode = placement.analog;
-    highCutFilter->setStages(placement.stages);
-    lowCutFilter->setStages(placement.stages);
 }
 
 int32_t TapeDelayCI::getWriteIndex() const { return ringAdvance(readIndex, getDelaySamples()); }

@@ -69,7 +69,6 @@ class TapeDelayCI final : public AudioEffect {
 
     void updateDelay();
     void updateMix();
-    void updateFilterMode();
 
     template <bool Accumulate>
     void run(float** inputs, float** outputs, int32_t sampleFrames);
