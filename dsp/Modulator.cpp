@@ -1,5 +1,6 @@
 #include "Modulator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ondrel {
@@ -39,9 +40,21 @@ void Modulator::generate() {
         c = 0.5 - 0.5 * d;
     else if (offsetMode == kFromTop)
         c = 1.0 - d;
+
+    // A wave of no height is its base level throughout, whatever the shape: no sines needed.
+    if (d == 0.0 && shape >= kSine && shape <= kSawDown)
+        std::fill_n(table, kTableSize, float(c));
+    else
+        writeShape(c, d);
+
+    if (scale != 1.0f)
+        for (float& entry : table) entry *= scale;
+}
+
+// Entries from the base level c up to c + d, from entry 0 upward.
+void Modulator::writeShape(double c, double d) {
     const double w = width;
     const double pi = kPi;
-
     int k = 0;
     auto put = [&](double v) { table[k++] = float(v); };
     switch (shape) {
@@ -78,23 +91,23 @@ void Modulator::generate() {
         default:
             break;
     }
-
-    if (scale != 1.0f)
-        for (float& entry : table) entry *= scale;
 }
 
 void Modulator::setCycleLength(float samples) {
     stepLength = float(kStepsPerCycle * double(samples));
 }
 
+// Programs re-apply every value; an unchanged shape or depth leaves the table as it is.
 void Modulator::setDepth(float d) {
+    const bool changed = !(d == depth);
     depth = d;
-    generate();
+    if (changed) generate();
 }
 
 void Modulator::setShape(signed char s) {
+    const bool changed = s != shape;
     shape = s;
-    generate();
+    if (changed) generate();
 }
 
 const char* Modulator::shapeName(signed char n) { return kShapeNames[n]; }

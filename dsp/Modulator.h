@@ -55,6 +55,8 @@ class Modulator {
     }
 
   private:
+    void writeShape(double c, double d);
+
     float table[kTableSize] = {};
     float depth;
     float phase = 0.0f;

@@ -84,6 +84,25 @@ TEST(ModulatorTable, ZeroDepthIsExactlyOneEverywhereForEveryShape) {
     }
 }
 
+// Programs re-apply every value, and unchanged values keep the table: whatever path a
+// modulator took to its shape and depth, its table is that of a fresh one.
+TEST(ModulatorTable, AnyPathToAShapeAndDepthGivesTheFreshTable) {
+    for (signed char shape = 0; shape < Modulator::kShapeCount; ++shape) {
+        const signed char other = (shape + 1) % Modulator::kShapeCount;
+        Modulator modulator = makeEffectModulator(0.6f, shape);
+        modulator.setDepth(0.0f);
+        modulator.setShape(other);
+        modulator.setDepth(0.6f);
+        modulator.setShape(shape);
+        modulator.setShape(shape);
+        modulator.setDepth(0.6f);
+        const Modulator fresh = makeEffectModulator(0.6f, shape);
+        for (int i = 0; i < Modulator::kTableSize; ++i)
+            ASSERT_EQ(modulator.entry(i), fresh.entry(i))
+                << "shape " << int(shape) << " entry " << i;
+    }
+}
+
 TEST(ModulatorTable, EveryShapeStaysBetweenBottomAndTop) {
     for (signed char shape = 0; shape < Modulator::kShapeCount; ++shape) {
         const Modulator modulator = makeEffectModulator(0.8f, shape);
