@@ -79,6 +79,8 @@ class FilterLP final : public Filter {
   private:
     template <int Sections, int Channels>
     friend class LowPassRun;
+    template <int Channels, int LowPassSections, int HighPassSections, bool Paired>
+    friend class FilterPipeline;
 
     float a0 = 0.0f;
     float b1 = 0.0f;
@@ -109,6 +111,8 @@ class FilterHP final : public Filter {
   private:
     template <int Sections, int Channels>
     friend class HighPassRun;
+    template <int Channels, int LowPassSections, int HighPassSections, bool Paired>
+    friend class FilterPipeline;
 
     float a0 = 0.0f;
     float a1 = 0.0f;

@@ -17,7 +17,11 @@
 
 namespace ondrel {
 
-template <int Channels, int LowPassSections, int HighPassSections>
+// Paired: the mono pipeline of two filters with sections, and the same number of them, below.
+// With both filters off only the two biases would pair, which costs more than it saves.
+template <int Channels, int LowPassSections, int HighPassSections,
+          bool Paired =
+              (Channels == 1 && LowPassSections == HighPassSections && LowPassSections > 0)>
 class FilterPipeline {
   public:
     using Frame = std::array<float, Channels>;
@@ -103,6 +107,123 @@ class FilterPipeline {
     HighPassRun<HighPassSections, Channels> lowCut;
     // waiting[s]: the frame that stage s takes at the next step (waiting[0] is unused).
     std::array<Wide, kDepth> waiting{};
+};
+
+// The mono pipeline of two filters with the same number of sections takes two stages per
+// instruction: lane 0 carries the high-cut's bias and sections, lane 1 the low-cut's, and a
+// frame that leaves lane 0 enters lane 1 at the next step. In lane 0 the high-pass arithmetic
+// runs with a1 and the input history held at zero; adding that zero product changes no sum
+// before the bias is added, so each lane computes what its own filter would.
+template <int Sections>
+class FilterPipeline<1, Sections, Sections, true> {
+  public:
+    using Frame = std::array<float, 1>;
+    static constexpr int kDepth = 2 * (Sections + 1);
+
+    FilterPipeline(const FilterLP& highCut, const FilterHP& lowCut)
+        : a0{highCut.a0, lowCut.a0}, a1{0.0, lowCut.a1}, b1{highCut.b1, lowCut.b1} {
+        for (int s = 0; s < Sections; ++s) {
+            lastIn[s] = Double2{0.0, lowCut.lastIn[0][s]};
+            lastOut[s] = Double2{highCut.lastOut[0][s], lowCut.lastOut[0][s]};
+        }
+    }
+
+    void storeTo(FilterLP& highCut, FilterHP& lowCut) const {
+        for (int s = 0; s < Sections; ++s) {
+            highCut.lastOut[0][s] = float(lastOut[s][0]);
+            lowCut.lastIn[0][s] = float(lastIn[s][1]);
+            lowCut.lastOut[0][s] = float(lastOut[s][1]);
+        }
+    }
+
+    Frame operator()(const Frame& x) {
+        Frame y{};
+        run(
+            1, [&](int32_t) { return x; }, [&](int32_t, Frame filtered) { y = filtered; });
+        return y;
+    }
+
+    template <class Enter, class Leave>
+    [[gnu::always_inline]] void run(int32_t frames, Enter&& enter, Leave&& leave) {
+        int32_t i = 0;
+        for (; i < std::min(frames, kDepth - 1); ++i) partialStep(i, frames, enter, leave);
+        for (; i < frames; ++i)
+            leave(i - (kDepth - 1), Frame{float(step(enter(i)[0], 0, kDepth - 1))});
+        for (; i < frames + kDepth - 1; ++i) partialStep(i, frames, enter, leave);
+    }
+
+  private:
+    using Bits2 = long long __attribute__((vector_size(16)));
+
+    template <class Enter, class Leave>
+    [[gnu::always_inline]] void partialStep(int32_t i, int32_t frames, Enter& enter, Leave& leave) {
+        const int first = std::max(0, i - frames + 1);
+        const int last = std::min(i, kDepth - 1);
+        const double out = step(first == 0 ? double(enter(i)[0]) : 0.0, first, last);
+        if (last == kDepth - 1) leave(i - (kDepth - 1), Frame{float(out)});
+    }
+
+    template <int K>
+    [[gnu::always_inline]] Double2 stage(Double2 x) {
+        if constexpr (K == 0) {
+            return biased<2>(x);
+        } else {
+            Double2& in = lastIn[K - 1];
+            Double2& out = lastOut[K - 1];
+            out = roundToFloat((a0 * x + b1 * out) + a1 * in + kDenormalBias);
+            in = Double2(Bits2(x) & Bits2{0, -1});
+            return out;
+        }
+    }
+
+    // Stages first..last once, counted along lane 0 and then lane 1; answers the frame that
+    // leaves lane 1.
+    [[gnu::always_inline]] double step(double x, int first, int last) {
+        waiting[0] = Double2{x, leftHighCut};
+        const Double2 out = stepFrom(first, last, std::make_integer_sequence<int, Sections + 1>{});
+        leftHighCut = out[0];
+        return out[1];
+    }
+
+    template <int... K>
+    [[gnu::always_inline]] Double2 stepFrom(int first, int last, std::integer_sequence<int, K...>) {
+        Double2 out{};
+        (runStage<Sections - K>(first, last, out), ...);
+        return out;
+    }
+
+    // While the pipeline fills or drains, a lane without a frame keeps its history.
+    template <int K>
+    [[gnu::always_inline]] void runStage(int first, int last, Double2& out) {
+        const bool highCutLane = K >= first && K <= last;
+        const bool lowCutLane = K + Sections + 1 >= first && K + Sections + 1 <= last;
+        if (!highCutLane && !lowCutLane) return;
+        Double2 y;
+        if constexpr (K == 0) {
+            y = stage<K>(waiting[K]);
+        } else {
+            const Double2 in = lastIn[K - 1];
+            const Double2 was = lastOut[K - 1];
+            y = stage<K>(waiting[K]);
+            if (!highCutLane) lastOut[K - 1][0] = was[0];
+            if (!lowCutLane) {
+                lastIn[K - 1][1] = in[1];
+                lastOut[K - 1][1] = was[1];
+            }
+        }
+        if constexpr (K == Sections)
+            out = y;
+        else
+            waiting[K + 1] = y;
+    }
+
+    const Double2 a0, a1, b1;
+    std::array<Double2, Sections> lastIn;
+    std::array<Double2, Sections> lastOut;
+    // waiting[k]: the pair that stage k takes at the next step.
+    std::array<Double2, Sections + 1> waiting{};
+    // The frame that left lane 0 at the last step, which lane 1 takes next.
+    double leftHighCut = 0.0;
 };
 
 }  // namespace ondrel
