@@ -44,21 +44,39 @@ class FilterPipeline {
 
     // Frames 0..frames-1 enter as enter(i) and leave, in order, as leave(i, filtered). The
     // pipeline fills and drains within the call, so the filters' state is exact afterwards.
-    // Everything is inlined, so that the filter state stays in registers.
+    // Everything is inlined, so that the filter state stays in registers. Unless the frames are
+    // too few to fill the pipeline, it fills and drains in unrolled steps with their stages
+    // known: steps that test each stage at run time cost several times a full one.
     template <class Enter, class Leave>
     [[gnu::always_inline]] void run(int32_t frames, Enter&& enter, Leave&& leave) {
-        int32_t i = 0;
-        for (; i < std::min(frames, kDepth - 1); ++i) partialStep(i, frames, enter, leave);
-        for (; i < frames; ++i)
+        if (frames < kDepth - 1) {
+            for (int32_t i = 0; i < frames + kDepth - 1; ++i) partialStep(i, frames, enter, leave);
+            return;
+        }
+        fill(enter, std::make_integer_sequence<int, kDepth - 1>{});
+        for (int32_t i = kDepth - 1; i < frames; ++i)
             leave(i - (kDepth - 1),
                   narrow<Channels>(step(widen<Channels>(enter(i)), 0, kDepth - 1)));
-        for (; i < frames + kDepth - 1; ++i) partialStep(i, frames, enter, leave);
+        drain(frames, leave, std::make_integer_sequence<int, kDepth - 1>{});
     }
 
   private:
     using Wide = Lanes<Channels>;
 
-    // While the pipeline fills or drains, only the stages that hold a frame run.
+    // Frame I enters and stages 0..I take their frames.
+    template <class Enter, int... I>
+    [[gnu::always_inline]] void fill(Enter& enter, std::integer_sequence<int, I...>) {
+        (step(widen<Channels>(enter(I)), 0, I), ...);
+    }
+
+    // Stages I+1.. take their frames and the oldest frame leaves.
+    template <class Leave, int... I>
+    [[gnu::always_inline]] void drain(int32_t frames, Leave& leave,
+                                      std::integer_sequence<int, I...>) {
+        (leave(frames - (kDepth - 1) + I, narrow<Channels>(step(Wide{}, I + 1, kDepth - 1))), ...);
+    }
+
+    // While a short run fills or drains, only the stages that hold a frame run.
     template <class Enter, class Leave>
     [[gnu::always_inline]] void partialStep(int32_t i, int32_t frames, Enter& enter, Leave& leave) {
         const int first = std::max(0, i - frames + 1);

@@ -2,6 +2,7 @@
 // on the way in ("digital") or inside both feedback loops ("analog"); each line's tap goes to
 // both outputs by its fixed gains and, with auto-pan, by its LFO.
 #include <algorithm>
+#include <array>
 
 #include "DelayRing.h"
 #include "FilterPipeline.h"
@@ -9,6 +10,10 @@
 
 namespace ondrel {
 namespace {
+
+// Frames per batch in the analog placement: long enough that filling and draining the
+// pipeline costs little, short enough that a batch stays in the first-level cache.
+constexpr int32_t kBatchLength = 256;
 
 // A line's two output factors for one block. Each block starts them at 1.0; with the LFO on,
 // every frame takes its value m for the right output and 2 - m for the left.
@@ -89,11 +94,10 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
     const double left2 = leftGain2;
     const double right1 = rightGain1;
     const double right2 = rightGain2;
-    // In the analog placement a frame is written only when it leaves the pipeline, and the
-    // frame one delay later reads it when it enters; lines shorter than the pipeline (only at
-    // very low rates) take their frames one by one.
-    const bool pipelined =
-        !Analog || std::min(getDelaySamples1(), getDelaySamples2()) >= Filters::kDepth;
+    // Analog: a batch of frames takes its filter inputs and writes its outputs before it runs
+    // through the filters, so that the LFOs and the output arithmetic leave the pipeline's
+    // registers to the filters. A batch at most one delay long reads no sample written in it.
+    const int32_t batchLength = std::min({kBatchLength, getDelaySamples1(), getDelaySamples2()});
 
     while (frames > 0) {
         const int32_t stretch =
@@ -112,35 +116,38 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
             outRight[i] = float(heldRight + (pan1.right * right1) * double(t1) +
                                 (pan2.right * right2) * double(t2));
         };
-        // A write index never equals the read index, so the taps read before the writes are
-        // the samples the outputs read after them.
-        const auto enter = [&](int32_t i) {
-            const double x = in[i];
-            if constexpr (Analog) {
-                const float t1 = tap1[i];
-                const float t2 = tap2[i];
-                output(i, t1, t2);
-                return Frame{float(fb1 * double(t1) + x), float(fb2 * double(t2) + x)};
-            } else {
-                return Frame{float(x)};
+        if constexpr (Analog) {
+            for (int32_t first = 0; first < stretch; first += batchLength) {
+                const int32_t length = std::min(batchLength, stretch - first);
+                std::array<Frame, kBatchLength> looped;
+                for (int32_t i = 0; i < length; ++i) {
+                    const double x = in[first + i];
+                    looped[i] = Frame{float(fb1 * double(tap1[first + i]) + x),
+                                      float(fb2 * double(tap2[first + i]) + x)};
+                }
+                // The input is read and the taps are not yet overwritten (a line may be a
+                // frame short of the ring), so the outputs come here.
+                for (int32_t i = first; i < first + length; ++i) output(i, tap1[i], tap2[i]);
+                filters.run(
+                    length, [&](int32_t i) { return looped[i]; },
+                    [&](int32_t i, Frame filtered) {
+                        write1[first + i] = filtered[0];
+                        write2[first + i] = filtered[1];
+                    });
             }
-        };
-        const auto leave = [&](int32_t i, Frame filtered) {
-            if constexpr (Analog) {
-                write1[i] = filtered[0];
-                write2[i] = filtered[1];
-            } else {
-                const float t1 = tap1[i];
-                const float t2 = tap2[i];
-                write1[i] = addBias(float(fb1 * double(t1) + double(filtered[0])));
-                write2[i] = addBias(float(fb2 * double(t2) + double(filtered[0])));
-                output(i, t1, t2);
-            }
-        };
-        if (pipelined)
-            filters.run(stretch, enter, leave);
-        else
-            for (int32_t i = 0; i < stretch; ++i) leave(i, filters(enter(i)));
+        } else {
+            filters.run(
+                stretch, [&](int32_t i) { return Frame{in[i]}; },
+                [&](int32_t i, Frame filtered) {
+                    // A write index never equals the read index, so the taps read before the
+                    // writes are the samples the outputs read after them.
+                    const float t1 = tap1[i];
+                    const float t2 = tap2[i];
+                    write1[i] = addBias(float(fb1 * double(t1) + double(filtered[0])));
+                    write2[i] = addBias(float(fb2 * double(t2) + double(filtered[0])));
+                    output(i, t1, t2);
+                });
+        }
         in += stretch;
         outLeft += stretch;
         outRight += stretch;
