@@ -4,21 +4,22 @@
 // Each lane computes exactly what a scalar would.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <array>
 #include <type_traits>
 
 namespace ondrel {
 
 using Double2 = double __attribute__((vector_size(16)));
-using Float2 = float __attribute__((vector_size(8)));
 
 template <int Channels>
 using Lanes = std::conditional_t<Channels == 1, double, Double2>;
 
 inline double roundToFloat(double x) { return double(float(x)); }
-inline Double2 roundToFloat(Double2 x) {
-    return __builtin_convertvector(__builtin_convertvector(x, Float2), Double2);
-}
+// The conversion intrinsics rather than vector casts: a cast through a two-float vector costs
+// an extra instruction that clears the unused upper half, on every section's recurrence.
+inline Double2 roundToFloat(Double2 x) { return Double2(_mm_cvtps_pd(_mm_cvtpd_ps(__m128d(x)))); }
 
 inline float lane(double x, int) { return float(x); }
 inline float lane(Double2 x, int c) { return float(x[c]); }
