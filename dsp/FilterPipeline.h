@@ -161,17 +161,32 @@ class FilterPipeline<1, Sections, Sections, true> {
         return y;
     }
 
+    // Fills and drains like the pipeline above.
     template <class Enter, class Leave>
     [[gnu::always_inline]] void run(int32_t frames, Enter&& enter, Leave&& leave) {
-        int32_t i = 0;
-        for (; i < std::min(frames, kDepth - 1); ++i) partialStep(i, frames, enter, leave);
-        for (; i < frames; ++i)
+        if (frames < kDepth - 1) {
+            for (int32_t i = 0; i < frames + kDepth - 1; ++i) partialStep(i, frames, enter, leave);
+            return;
+        }
+        fill(enter, std::make_integer_sequence<int, kDepth - 1>{});
+        for (int32_t i = kDepth - 1; i < frames; ++i)
             leave(i - (kDepth - 1), Frame{float(step(enter(i)[0], 0, kDepth - 1))});
-        for (; i < frames + kDepth - 1; ++i) partialStep(i, frames, enter, leave);
+        drain(frames, leave, std::make_integer_sequence<int, kDepth - 1>{});
     }
 
   private:
     using Bits2 = long long __attribute__((vector_size(16)));
+
+    template <class Enter, int... I>
+    [[gnu::always_inline]] void fill(Enter& enter, std::integer_sequence<int, I...>) {
+        (step(double(enter(I)[0]), 0, I), ...);
+    }
+
+    template <class Leave, int... I>
+    [[gnu::always_inline]] void drain(int32_t frames, Leave& leave,
+                                      std::integer_sequence<int, I...>) {
+        (leave(frames - (kDepth - 1) + I, Frame{float(step(0.0, I + 1, kDepth - 1))}), ...);
+    }
 
     template <class Enter, class Leave>
     [[gnu::always_inline]] void partialStep(int32_t i, int32_t frames, Enter& enter, Leave& leave) {
