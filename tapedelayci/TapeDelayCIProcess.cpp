@@ -47,8 +47,10 @@ int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_
     const double dry = dryGain;
     // In the analog placement a frame is written only when it leaves the pipeline, and the
     // frame one delay later reads it when it enters; lines shorter than the pipeline (only at
-    // very low rates) take their frames one by one.
-    const bool pipelined = !Analog || getDelaySamples() >= Filters::kDepth;
+    // very low rates) take their frames one by one. So do the frames through the biases
+    // alone, which keep no history: the pipeline would only add work.
+    const bool pipelined =
+        LowPassSections + HighPassSections > 0 && (!Analog || getDelaySamples() >= Filters::kDepth);
 
     while (frames > 0) {
         const int32_t stretch = std::min({frames, kRingLength - r, kRingLength - w});
