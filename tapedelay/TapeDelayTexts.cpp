@@ -5,6 +5,7 @@
 #include "FilterPlacement.h"
 #include "HostText.h"
 #include "MusicalTime.h"
+#include "MusicalTimeTexts.h"
 #include "Normalised.h"
 #include "TapeDelay.h"
 
@@ -27,12 +28,6 @@ constexpr const char* kNotInUse = "----------";
 
 bool inRange(int32_t index) { return index >= 0 && index < TapeDelay::kNumParams; }
 bool isAutoPan(float pan) { return clampNormalised(pan) >= 0.5f; }
-
-void writeCount(char* text, int count) { formatHostText(text, kHostTextSize, "%d", count); }
-
-void writePercent(char* text, float value) {
-    formatHostText(text, kHostTextSize, "%d%%", int(100.0 * double(clampNormalised(value))));
-}
 
 // 0.5 reads +0.0 dB, 1.0 reads +6.0 dB, 0 reads -INF dB.
 void writeLevel(char* text, float vol) {
@@ -63,7 +58,7 @@ void writeWave(char* text, float pan, float wave) {
 
 void writeSpeed(char* text, float pan, float speed) {
     if (isAutoPan(pan))
-        writeCount(text, musical::cycleCount(speed));
+        texts::count(text, musical::cycleCount(speed));
     else
         std::strcpy(text, kNotInUse);
 }
@@ -95,25 +90,25 @@ void TapeDelay::getParameterLabel(int32_t index, char* label) {
 void TapeDelay::getParameterDisplay(int32_t index, char* text) {
     switch (index) {
         case kTempo:
-            writeCount(text, musical::wholeTempo(tempo));
+            texts::tempo(text, tempo);
             break;
         case kFine:
-            formatHostText(text, kHostTextSize, "%.2f", double(clampNormalised(fine)));
+            texts::fine(text, fine);
             break;
         case kMeasure:
-            formatHostText(text, kHostTextSize, "1/%d", musical::beatDivision(measure));
+            texts::beatDivision(text, measure);
             break;
         case kDelay1:
-            writeCount(text, musical::delayCount(delay1));
+            texts::count(text, musical::delayCount(delay1));
             break;
         case kDelay2:
-            writeCount(text, musical::delayCount(delay2));
+            texts::count(text, musical::delayCount(delay2));
             break;
         case kFeedback1:
-            writePercent(text, feedback1);
+            texts::percent(text, feedback1);
             break;
         case kFeedback2:
-            writePercent(text, feedback2);
+            texts::percent(text, feedback2);
             break;
         case kVol1:
             writeLevel(text, vol1);
@@ -140,7 +135,7 @@ void TapeDelay::getParameterDisplay(int32_t index, char* text) {
             writeSpeed(text, pan2, speed2);
             break;
         case kFilter:
-            formatHostText(text, kHostTextSize, "%d dB", 6 * highCutFilter->getStages());
+            texts::filterSlope(text, *highCutFilter);
             break;
         case kLowCutoff:
             lowCutFilter->getDisplay(text);

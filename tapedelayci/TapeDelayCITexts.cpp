@@ -4,6 +4,7 @@
 #include "FilterPlacement.h"
 #include "HostText.h"
 #include "MusicalTime.h"
+#include "MusicalTimeTexts.h"
 #include "Normalised.h"
 #include "TapeDelayCI.h"
 
@@ -37,27 +38,26 @@ void TapeDelayCI::getParameterLabel(int32_t index, char* label) {
 void TapeDelayCI::getParameterDisplay(int32_t index, char* text) {
     switch (index) {
         case kTempo:
-            formatHostText(text, kHostTextSize, "%d", musical::wholeTempo(tempo));
+            texts::tempo(text, tempo);
             break;
         case kFine:
-            formatHostText(text, kHostTextSize, "%.2f", double(clampNormalised(fine)));
+            texts::fine(text, fine);
             break;
         case kMeasure:
-            formatHostText(text, kHostTextSize, "1/%d", musical::beatDivision(measure));
+            texts::beatDivision(text, measure);
             break;
         case kDelay:
-            formatHostText(text, kHostTextSize, "%d", musical::delayCount(delay));
+            texts::count(text, musical::delayCount(delay));
             break;
         case kFeedback:
-            formatHostText(text, kHostTextSize, "%d%%",
-                           int(100.0 * double(clampNormalised(feedback))));
+            texts::percent(text, feedback);
             break;
         case kMix:
             formatHostText(text, kHostTextSize, "%d/%d", int(100.0 * double(wetGain)),
                            int(100.0 * double(dryGain)));
             break;
         case kFilter:
-            formatHostText(text, kHostTextSize, "%d dB", 6 * highCutFilter->getStages());
+            texts::filterSlope(text, *highCutFilter);
             break;
         case kLowCutoff:
             lowCutFilter->getDisplay(text);
