@@ -33,6 +33,12 @@ constexpr float kSampleRates[] = {22050.0f, 44100.0f, 48000.0f, 96000.0f};
 constexpr float kShortLineRate = 100.0f;
 constexpr float kSixteenths = 0.0f;
 constexpr float kShortCounts = 0.1f;
+constexpr float kHighCutOff = 1.0f;
+constexpr float kLowCutOff = 0.0f;
+// With whole beats at 30 bpm at this rate, every line is at the ring's limit.
+constexpr float kLongestLineRate = 44100.0f;
+constexpr float kWholeBeats = 1.0f;
+constexpr float kSlowestTempo = 0.0f;
 
 intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     return opcode == vst::audioMasterVersion ? 2400 : 0;
@@ -95,19 +101,33 @@ void applyRandomValue(Effect& effect, int32_t index, Placement placement, Random
                                                         : session.parameterValue());
 }
 
-// A quarter of the programs have lines shorter than the engines keep frames in flight.
+// A quarter of the programs have lines shorter than the engines keep frames in flight, and
+// some have lines one frame short of the ring, whose writes land just behind the taps.
 template <class Effect>
 void applyRandomProgram(Effect& effect, Placement placement, RandomSession& session,
                         std::initializer_list<int32_t> delays) {
-    const bool shortLines = session.chance(0.25);
+    const double lines = session.uniform(0.0, 1.0);
+    const bool shortLines = lines < 0.25;
+    const bool longestLines = !shortLines && lines < 0.4;
     effect.setSampleRate(shortLines ? kShortLineRate
                                     : kSampleRates[session.below(std::size(kSampleRates))]);
     for (int32_t index = 0; index < Effect::kNumParams; ++index)
         applyRandomValue(effect, index, placement, session);
-    if (!shortLines) return;
-    effect.setParameter(Effect::kMeasure, kSixteenths);
-    for (const int32_t delay : delays)
-        effect.setParameter(delay, float(session.uniform(0.0, kShortCounts)));
+    // The default programs' filters, both off: the samples pass the biases alone.
+    if (session.chance(0.25)) {
+        effect.setParameter(Effect::kHighCutoff, kHighCutOff);
+        effect.setParameter(Effect::kLowCutoff, kLowCutOff);
+    }
+    if (shortLines) {
+        effect.setParameter(Effect::kMeasure, kSixteenths);
+        for (const int32_t delay : delays)
+            effect.setParameter(delay, float(session.uniform(0.0, kShortCounts)));
+    } else if (longestLines) {
+        // Whole beats at the slowest tempo: the shortest line is longer than the ring.
+        effect.setSampleRate(kLongestLineRate);
+        effect.setParameter(Effect::kMeasure, kWholeBeats);
+        effect.setParameter(Effect::kTempo, kSlowestTempo);
+    }
 }
 
 void expectSameHistory(const Filter& filter, const ReferenceFilter& expected, const char* name) {
