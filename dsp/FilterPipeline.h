@@ -47,8 +47,13 @@ class FilterPipeline {
     // Everything is inlined, so that the filter state stays in registers. Unless the frames are
     // too few to fill the pipeline, it fills and drains in unrolled steps with their stages
     // known: steps that test each stage at run time cost several times a full one.
+    // With no sections the biases alone keep no history, and frame after frame costs less.
     template <class Enter, class Leave>
     [[gnu::always_inline]] void run(int32_t frames, Enter&& enter, Leave&& leave) {
+        if constexpr (LowPassSections + HighPassSections == 0) {
+            for (int32_t i = 0; i < frames; ++i) leave(i, (*this)(enter(i)));
+            return;
+        }
         if (frames < kDepth - 1) {
             for (int32_t i = 0; i < frames + kDepth - 1; ++i) partialStep(i, frames, enter, leave);
             return;

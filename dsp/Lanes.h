@@ -28,16 +28,20 @@ inline void setLane(Double2& x, int c, float value) { x[c] = value; }
 
 template <int Channels>
 Lanes<Channels> widen(const std::array<float, Channels>& samples) {
-    Lanes<Channels> wide{};
-    for (int c = 0; c < Channels; ++c) setLane(wide, c, samples[c]);
-    return wide;
+    if constexpr (Channels == 1)
+        return samples[0];
+    else
+        return Double2(_mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(samples[0]), _mm_set_ss(samples[1]))));
 }
 
 template <int Channels>
 std::array<float, Channels> narrow(Lanes<Channels> wide) {
-    std::array<float, Channels> samples;
-    for (int c = 0; c < Channels; ++c) samples[c] = lane(wide, c);
-    return samples;
+    if constexpr (Channels == 1) {
+        return {float(wide)};
+    } else {
+        const __m128 rounded = _mm_cvtpd_ps(__m128d(wide));
+        return {_mm_cvtss_f32(rounded), _mm_cvtss_f32(_mm_shuffle_ps(rounded, rounded, 1))};
+    }
 }
 
 }  // namespace ondrel

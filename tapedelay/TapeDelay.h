@@ -92,8 +92,8 @@ class TapeDelay final : public AudioEffect {
     template <bool Accumulate>
     void run(float** inputs, float** outputs, int32_t sampleFrames);
     template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
-    int32_t runLines(const float* in, float* outLeft, float* outRight, int32_t frames, int32_t r,
-                     int32_t w1, int32_t w2);
+    int32_t runLines(const float* in, float* outLeft, float* outRight, int32_t frames,
+                     int32_t delay1, int32_t delay2);
 
     float measure = 1.0f;
     float tempo = 1.0f;

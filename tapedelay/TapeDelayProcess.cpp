@@ -11,12 +11,12 @@
 namespace ondrel {
 namespace {
 
-// Frames per batch in the analog placement: long enough that filling and draining the
-// pipeline costs little, short enough that a batch stays in the first-level cache.
+// Frames per batch: long enough that filling and draining the filter pipeline costs little,
+// short enough that a batch's working arrays stay in the first-level cache.
 constexpr int32_t kBatchLength = 256;
 
-// A line's two output factors for one block. Each block starts them at 1.0; with the LFO on,
-// every frame takes its value m for the right output and 2 - m for the left.
+// A line's pan factors for one block. Each block starts them at 1.0; with the LFO on, every
+// frame takes its value m for the right output and 2 - m for the left.
 class PanSweep {
   public:
     explicit PanSweep(const Modulator& lfo)
@@ -25,26 +25,93 @@ class PanSweep {
           stepLength(lfo.getStepLength()),
           position(lfo.playhead()) {}
 
-    void step() {
-        if (!running) return;
-        const double m = Modulator::advance(position.phase, position.index, stepLength, wave);
-        right = m;
-        left = 2.0 - m;
+    bool isRunning() const { return running; }
+
+    // Both lines' LFO values m for the next frames; 1.0 for a line whose LFO is off. The
+    // playheads are stepped in locals, which the stores of the values cannot alias, and with
+    // both LFOs on one loop steps both, so that their chains of additions overlap.
+    static void fill(PanSweep& line1, PanSweep& line2, float* m1, float* m2, int32_t frames) {
+        if (line1.running && line2.running) {
+            Modulator::Playhead at1 = line1.position;
+            Modulator::Playhead at2 = line2.position;
+            for (int32_t i = 0; i < frames; ++i) {
+                m1[i] = line1.step(at1);
+                m2[i] = line2.step(at2);
+            }
+            line1.position = at1;
+            line2.position = at2;
+        } else {
+            line1.fill(m1, frames);
+            line2.fill(m2, frames);
+        }
     }
 
     void storeTo(Modulator& lfo) const {
         if (running) lfo.setPlayhead(position);
     }
 
-    double left = 1.0;
-    double right = 1.0;
-
   private:
+    float step(Modulator::Playhead& at) const {
+        return Modulator::advance(at.phase, at.index, stepLength, wave);
+    }
+
+    void fill(float* m, int32_t frames) {
+        if (!running) {
+            std::fill_n(m, frames, 1.0f);
+            return;
+        }
+        Modulator::Playhead at = position;
+        for (int32_t i = 0; i < frames; ++i) m[i] = step(at);
+        position = at;
+    }
+
     const bool running;
     const float* const wave;
     const float stepLength;
     Modulator::Playhead position;
 };
+
+// What each line's tap puts on each output at one frame.
+struct TapGains {
+    double left1, left2, right1, right2;
+};
+
+// Frame i of both lines' taps onto the outputs.
+template <bool Accumulate>
+[[gnu::always_inline]] inline void mixFrame(float* outLeft, float* outRight, int32_t i,
+                                            double t1, double t2, const TapGains& g) {
+    const double heldLeft = Accumulate ? double(outLeft[i]) : 0.0;
+    const double heldRight = Accumulate ? double(outRight[i]) : 0.0;
+    outLeft[i] = float(heldLeft + g.left1 * t1 + g.left2 * t2);
+    outRight[i] = float(heldRight + g.right1 * t1 + g.right2 * t2);
+}
+
+// The taps of frames 0..frames-1 onto the outputs, with gains(i) at frame i. A loop of its
+// own, so that the compiler can take several frames per instruction.
+template <bool Accumulate, class Gains>
+[[gnu::always_inline]] inline void mixTaps(const float* tap1, const float* tap2, float* outLeft,
+                                           float* outRight, int32_t frames, Gains&& gains) {
+    for (int32_t i = 0; i < frames; ++i)
+        mixFrame<Accumulate>(outLeft, outRight, i, tap1[i], tap2[i], gains(i));
+}
+
+// Both lines' entering samples through the filters into the rings. A function of its own, so
+// that the registers are the filters' alone: what the rest of the block keeps would push the
+// histories out to memory.
+template <class Filters>
+[[gnu::noinline]] void filterIntoRings(Filters& filters, const float* entering1,
+                                       const float* entering2, float* write1, float* write2,
+                                       int32_t frames) {
+    using Frame = typename Filters::Frame;
+    Filters local = filters;
+    local.run(
+        frames, [&](int32_t i) { return Frame{entering1[i], entering2[i]}; },
+        [&](int32_t i, Frame filtered) {
+            write1[i] = filtered[0];
+            write2[i] = filtered[1];
+        });
+    filters = local;
+}
 
 }  // namespace
 
@@ -56,31 +123,35 @@ void TapeDelay::processReplacing(float** inputs, float** outputs, int32_t sample
     run<false>(inputs, outputs, sampleFrames);
 }
 
-// The placement, the indices and the filter sections are fixed for the block; the loop that
-// matches them is chosen once here.
+// The placement, the delay lengths and the filter sections are fixed for the block; the loop
+// that matches them is chosen once here.
 template <bool Accumulate>
 void TapeDelay::run(float** inputs, float** outputs, int32_t sampleFrames) {
     if (sampleFrames <= 0) return;
-    const int32_t r = readIndex;
-    const int32_t w1 = ringAdvance(r, getDelaySamples1());
-    const int32_t w2 = ringAdvance(r, getDelaySamples2());
+    const int32_t delay1 = getDelaySamples1();
+    const int32_t delay2 = getDelaySamples2();
     const bool analog = analogMode;
     withSectionCount(highCutFilter->activeSections(), [&](auto lowPass) {
         withSectionCount(lowCutFilter->activeSections(), [&](auto highPass) {
             readIndex = analog ? runLines<Accumulate, true, lowPass, highPass>(
-                                     inputs[0], outputs[0], outputs[1], sampleFrames, r, w1, w2)
+                                     inputs[0], outputs[0], outputs[1], sampleFrames, delay1,
+                                     delay2)
                                : runLines<Accumulate, false, lowPass, highPass>(
-                                     inputs[0], outputs[0], outputs[1], sampleFrames, r, w1, w2);
+                                     inputs[0], outputs[0], outputs[1], sampleFrames, delay1,
+                                     delay2);
         });
     });
 }
 
-// Runs the frames in stretches between ring wraps and answers the read index after them.
-// Each input sample is read before the output samples at its position are written, so the
-// host may pass the input buffer as an output.
+// Runs the frames in batches that end at ring wraps and answers the read index after them.
+// A batch at most one delay long reads no sample that it writes, so a batch can take its
+// steps one after another over all its frames, each in a loop that the compiler can
+// vectorise or that keeps the filters in registers: first everything that reads the input
+// (the host may pass the input buffer as an output), then the taps onto the outputs, then the
+// ring writes, whose samples a line one frame short of the ring would otherwise read as taps.
 template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
 int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, int32_t frames,
-                            int32_t r, int32_t w1, int32_t w2) {
+                            int32_t delay1, int32_t delay2) {
     // Analog: line k is channel k-1 of both filters. Digital: only channel 0 runs, on the input.
     using Filters = FilterPipeline<Analog ? 2 : 1, LowPassSections, HighPassSections>;
     using Frame = typename Filters::Frame;
@@ -90,71 +161,79 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
     float* const ring2 = delayBuffer2.get();
     const double fb1 = feedbackGain1;
     const double fb2 = feedbackGain2;
-    const double left1 = leftGain1;
-    const double left2 = leftGain2;
-    const double right1 = rightGain1;
-    const double right2 = rightGain2;
-    // Analog: a batch of frames takes its filter inputs and writes its outputs before it runs
-    // through the filters, so that the LFOs and the output arithmetic leave the pipeline's
-    // registers to the filters. A batch at most one delay long reads no sample written in it.
-    const int32_t batchLength = std::min({kBatchLength, getDelaySamples1(), getDelaySamples2()});
+    const TapGains fixed{leftGain1, leftGain2, rightGain1, rightGain2};
+    const int32_t batchLength = std::min({kBatchLength, delay1, delay2});
+    int32_t r = readIndex;
+    int32_t w1 = ringAdvance(r, delay1);
+    int32_t w2 = ringAdvance(r, delay2);
 
     while (frames > 0) {
-        const int32_t stretch =
-            std::min({frames, kRingLength - r, kRingLength - w1, kRingLength - w2});
+        const int32_t length =
+            std::min({frames, batchLength, kRingLength - r, kRingLength - w1, kRingLength - w2});
         const float* tap1 = ring1 + r;
         const float* tap2 = ring2 + r;
         float* write1 = ring1 + w1;
         float* write2 = ring2 + w2;
-        const auto output = [&](int32_t i, float t1, float t2) {
-            pan1.step();
-            pan2.step();
-            const double heldLeft = Accumulate ? double(outLeft[i]) : 0.0;
-            const double heldRight = Accumulate ? double(outRight[i]) : 0.0;
-            outLeft[i] = float(heldLeft + (pan1.left * left1) * double(t1) +
-                               (pan2.left * left2) * double(t2));
-            outRight[i] = float(heldRight + (pan1.right * right1) * double(t1) +
-                                (pan2.right * right2) * double(t2));
+
+        std::array<float, kBatchLength> m1, m2;
+        const auto swept = [&](int32_t i) {
+            const double right1 = m1[i];
+            const double right2 = m2[i];
+            return TapGains{(2.0 - right1) * fixed.left1, (2.0 - right2) * fixed.left2,
+                            right1 * fixed.right1, right2 * fixed.right2};
         };
-        if constexpr (Analog) {
-            for (int32_t first = 0; first < stretch; first += batchLength) {
-                const int32_t length = std::min(batchLength, stretch - first);
-                std::array<Frame, kBatchLength> looped;
-                for (int32_t i = 0; i < length; ++i) {
-                    const double x = in[first + i];
-                    looped[i] = Frame{float(fb1 * double(tap1[first + i]) + x),
-                                      float(fb2 * double(tap2[first + i]) + x)};
-                }
-                // The input is read and the taps are not yet overwritten (a line may be a
-                // frame short of the ring), so the outputs come here.
-                for (int32_t i = first; i < first + length; ++i) output(i, tap1[i], tap2[i]);
-                filters.run(
-                    length, [&](int32_t i) { return looped[i]; },
-                    [&](int32_t i, Frame filtered) {
-                        write1[first + i] = filtered[0];
-                        write2[first + i] = filtered[1];
-                    });
+        const auto mix = [&] {
+            if (!pan1.isRunning() && !pan2.isRunning()) {
+                mixTaps<Accumulate>(tap1, tap2, outLeft, outRight, length,
+                                    [&](int32_t) { return fixed; });
+            } else {
+                PanSweep::fill(pan1, pan2, m1.data(), m2.data(), length);
+                mixTaps<Accumulate>(tap1, tap2, outLeft, outRight, length, swept);
             }
-        } else {
+        };
+        const auto writeDigital = [&](int32_t i, double y, float t1, float t2) {
+            write1[i] = addBias(float(fb1 * double(t1) + y));
+            write2[i] = addBias(float(fb2 * double(t2) + y));
+        };
+
+        if constexpr (Analog) {
+            std::array<float, kBatchLength> entering1, entering2;
+            for (int32_t i = 0; i < length; ++i) {
+                const double x = in[i];
+                entering1[i] = float(fb1 * double(tap1[i]) + x);
+                entering2[i] = float(fb2 * double(tap2[i]) + x);
+            }
+            mix();
+            filterIntoRings(filters, entering1.data(), entering2.data(), write1, write2, length);
+        } else if constexpr (LowPassSections + HighPassSections == 0) {
+            std::array<float, kBatchLength> biased;
             filters.run(
-                stretch, [&](int32_t i) { return Frame{in[i]}; },
-                [&](int32_t i, Frame filtered) {
-                    // A write index never equals the read index, so the taps read before the
-                    // writes are the samples the outputs read after them.
+                length, [&](int32_t i) { return Frame{in[i]}; },
+                [&](int32_t i, Frame y) { biased[i] = y[0]; });
+            mix();
+            for (int32_t i = 0; i < length; ++i) writeDigital(i, biased[i], tap1[i], tap2[i]);
+        } else {
+            // The mono pipeline waits on its sections' latency, and the writes and the outputs
+            // ride along in it. A tap read before the write at its frame is the sample that
+            // frame outputs.
+            PanSweep::fill(pan1, pan2, m1.data(), m2.data(), length);
+            filters.run(
+                length, [&](int32_t i) { return Frame{in[i]}; },
+                [&](int32_t i, Frame y) {
                     const float t1 = tap1[i];
                     const float t2 = tap2[i];
-                    write1[i] = addBias(float(fb1 * double(t1) + double(filtered[0])));
-                    write2[i] = addBias(float(fb2 * double(t2) + double(filtered[0])));
-                    output(i, t1, t2);
+                    writeDigital(i, y[0], t1, t2);
+                    mixFrame<Accumulate>(outLeft, outRight, i, t1, t2, swept(i));
                 });
         }
-        in += stretch;
-        outLeft += stretch;
-        outRight += stretch;
-        frames -= stretch;
-        r = ringAdvance(r, stretch);
-        w1 = ringAdvance(w1, stretch);
-        w2 = ringAdvance(w2, stretch);
+
+        in += length;
+        outLeft += length;
+        outRight += length;
+        frames -= length;
+        r = ringAdvance(r, length);
+        w1 = ringAdvance(w1, length);
+        w2 = ringAdvance(w2, length);
     }
 
     filters.storeTo(*highCutFilter, *lowCutFilter);

@@ -73,7 +73,7 @@ class TapeDelayCI final : public AudioEffect {
     template <bool Accumulate>
     void run(float** inputs, float** outputs, int32_t sampleFrames);
     template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
-    int32_t runLine(const float* in, float* out, int32_t frames, int32_t r, int32_t w);
+    int32_t runLine(const float* in, float* out, int32_t frames, int32_t delay);
 
     float measure = 1.0f;
     float tempo = 1.0f;

@@ -21,15 +21,14 @@ void TapeDelayCI::processReplacing(float** inputs, float** outputs, int32_t samp
 template <bool Accumulate>
 void TapeDelayCI::run(float** inputs, float** outputs, int32_t sampleFrames) {
     if (sampleFrames <= 0) return;
-    const int32_t r = readIndex;
-    const int32_t w = ringAdvance(r, getDelaySamples());
+    const int32_t delay = getDelaySamples();
     const bool analog = analogMode;
     withSectionCount(highCutFilter->activeSections(), [&](auto lowPass) {
         withSectionCount(lowCutFilter->activeSections(), [&](auto highPass) {
-            readIndex = analog ? runLine<Accumulate, true, lowPass, highPass>(inputs[0], outputs[0],
-                                                                              sampleFrames, r, w)
+            readIndex = analog ? runLine<Accumulate, true, lowPass, highPass>(
+                                     inputs[0], outputs[0], sampleFrames, delay)
                                : runLine<Accumulate, false, lowPass, highPass>(
-                                     inputs[0], outputs[0], sampleFrames, r, w);
+                                     inputs[0], outputs[0], sampleFrames, delay);
         });
     });
 }
@@ -38,7 +37,7 @@ void TapeDelayCI::run(float** inputs, float** outputs, int32_t sampleFrames) {
 // Each input sample is read before the output sample at its position is written, so the
 // host may pass the same buffer for both.
 template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
-int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_t r, int32_t w) {
+int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_t delay) {
     using Filters = FilterPipeline<1, LowPassSections, HighPassSections>;
     Filters filters(*highCutFilter, *lowCutFilter);
     float* const ring = delayBuffer.get();
@@ -47,10 +46,10 @@ int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_
     const double dry = dryGain;
     // In the analog placement a frame is written only when it leaves the pipeline, and the
     // frame one delay later reads it when it enters; lines shorter than the pipeline (only at
-    // very low rates) take their frames one by one. So do the frames through the biases
-    // alone, which keep no history: the pipeline would only add work.
-    const bool pipelined =
-        LowPassSections + HighPassSections > 0 && (!Analog || getDelaySamples() >= Filters::kDepth);
+    // very low rates) take their frames one by one.
+    const bool pipelined = !Analog || delay >= Filters::kDepth;
+    int32_t r = readIndex;
+    int32_t w = ringAdvance(r, delay);
 
     while (frames > 0) {
         const int32_t stretch = std::min({frames, kRingLength - r, kRingLength - w});
