@@ -1,6 +1,6 @@
 // Both filters, on one channel or on two in step, as a pipeline. A sample's way through them
-// is a chain of stages (the high-cut's bias, its sections, the low-cut's bias, its sections),
-// and each section waits for its own previous output. Every step of the pipeline moves each
+// is a chain of stages, one per section (the high-cut's, then the low-cut's), each with the
+// bias that comes before it, and each section waits for its own previous output. Every step of the pipeline moves each
 // frame in flight one stage on, so the stages of one step work on different frames, depend
 // only on the step before, and the processor overlaps them: a frame costs about one
 // section's latency however many sections run. Each section still sees its frames in order,
@@ -26,7 +26,7 @@ class FilterPipeline {
   public:
     using Frame = std::array<float, Channels>;
     // A frame leaves kDepth - 1 steps after the step it entered with.
-    static constexpr int kDepth = LowPassSections + HighPassSections + 2;
+    static constexpr int kDepth = std::max(1, LowPassSections + HighPassSections);
 
     // Channel c of the pipeline carries on from channel c of the filters.
     FilterPipeline(const FilterLP& highCutFilter, const FilterHP& lowCutFilter)
@@ -90,16 +90,19 @@ class FilterPipeline {
         if (last == kDepth - 1) leave(i - (kDepth - 1), narrow<Channels>(out));
     }
 
+    // A bias keeps no history, so it takes no stage of its own, which would hold one more
+    // frame in the registers: the high-cut's goes before the first stage, the low-cut's before
+    // its first section, or after the last stage when it has none.
     template <int S>
     [[gnu::always_inline]] Wide stage(Wide x) {
-        if constexpr (S == 0)
-            return biased<Channels>(x);
-        else if constexpr (S <= LowPassSections)
-            return highCut.template section<S - 1>(x);
-        else if constexpr (S == LowPassSections + 1)
-            return biased<Channels>(x);
-        else
-            return lowCut.template section<S - LowPassSections - 2>(x);
+        constexpr int kLowCutFirst = LowPassSections;
+        if constexpr (S == 0) x = biased<Channels>(x);
+        if constexpr (S < kLowCutFirst) x = highCut.template section<S>(x);
+        if constexpr (HighPassSections > 0 ? S == kLowCutFirst : S == kDepth - 1)
+            x = biased<Channels>(x);
+        if constexpr (S >= kLowCutFirst && HighPassSections > 0)
+            x = lowCut.template section<S - kLowCutFirst>(x);
+        return x;
     }
 
     // Runs stages first..last once, each on the frame that waits before it, the last stage

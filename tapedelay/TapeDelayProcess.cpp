@@ -198,12 +198,22 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
 
         if constexpr (Analog) {
             std::array<float, kBatchLength> entering1, entering2;
-            for (int32_t i = 0; i < length; ++i) {
-                const double x = in[i];
-                entering1[i] = float(fb1 * double(tap1[i]) + x);
-                entering2[i] = float(fb2 * double(tap2[i]) + x);
+            const auto enterAndMix = [&](auto&& gains) {
+                for (int32_t i = 0; i < length; ++i) {
+                    const double x = in[i];
+                    const double t1 = tap1[i];
+                    const double t2 = tap2[i];
+                    entering1[i] = float(fb1 * t1 + x);
+                    entering2[i] = float(fb2 * t2 + x);
+                    mixFrame<Accumulate>(outLeft, outRight, i, t1, t2, gains(i));
+                }
+            };
+            if (!pan1.isRunning() && !pan2.isRunning()) {
+                enterAndMix([&](int32_t) { return fixed; });
+            } else {
+                PanSweep::fill(pan1, pan2, m1.data(), m2.data(), length);
+                enterAndMix(swept);
             }
-            mix();
             filterIntoRings(filters, entering1.data(), entering2.data(), write1, write2, length);
         } else if constexpr (LowPassSections + HighPassSections == 0) {
             std::array<float, kBatchLength> biased;
