@@ -33,19 +33,30 @@ struct Row {
 constexpr Row kRows[] = {{kLite, kReplacing}, {kStereo, kReplacing}, {kStereo, kAccumulating}};
 constexpr const char* kSettings[] = {"default", "heaviest", "digital4"};
 
+// Other work on the machine only ever adds time, so each figure is its fastest repetition.
+void keepFastest(std::map<std::string, double>& figures, const std::string& name, double ns) {
+    const auto [at, added] = figures.emplace(name, ns);
+    if (!added && ns < at->second) at->second = ns;
+}
+
 }  // namespace
 
+// Each repetition is shown; the means and spreads of counters that hold frame counts would
+// read as nonsense, so the aggregates are not.
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-    std::vector<Run> shown = runs;
+    std::vector<Run> shown;
+    for (const Run& run : runs)
+        if (run.run_type != Run::RT_Aggregate) shown.push_back(run);
+    if (shown.empty()) return;
     for (Run& run : shown) {
         if (run.error_occurred) continue;
         auto frames = run.counters.find(kFramesCounter);
         const double cpuNs = run.cpu_accumulated_time * 1e9;
         if (frames != run.counters.end()) {
             frames->second.value = cpuNs / frames->second.value;
-            nsPerFrame[run.benchmark_name()] = frames->second.value;
+            keepFastest(nsPerFrame, run.benchmark_name(), frames->second.value);
         } else {
-            nsPerCall[run.benchmark_name()] = cpuNs / double(run.iterations);
+            keepFastest(nsPerCall, run.benchmark_name(), cpuNs / double(run.iterations));
         }
     }
     ConsoleReporter::ReportRuns(shown);
