@@ -12,13 +12,13 @@
 
 namespace {
 
-// The machines these run on are shared: every benchmark runs five short repetitions in a
+// The machines these run on are shared: every benchmark runs ten short repetitions in a
 // random order among the others, so that a disturbance hits no figure throughout, and the
 // report takes each figure's fastest. Flags given on the command line come later and win.
 std::vector<char*> withDefaultFlags(int argc, char** argv) {
-    static char repetitions[] = "--benchmark_repetitions=5";
+    static char repetitions[] = "--benchmark_repetitions=10";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char minTime[] = "--benchmark_min_time=0.1";
+    static char minTime[] = "--benchmark_min_time=0.05";
     std::vector<char*> args = {argv[0], repetitions, interleaving, minTime};
     args.insert(args.end(), argv + 1, argv + argc);
     return args;

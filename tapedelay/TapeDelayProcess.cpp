@@ -175,6 +175,8 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
         float* write1 = ring1 + w1;
         float* write2 = ring2 + w2;
 
+        // The gains of each frame: fixed while both LFOs are off, so that a loop need not read
+        // factors, else from the LFO values of the batch.
         std::array<float, kBatchLength> m1, m2;
         const auto swept = [&](int32_t i) {
             const double right1 = m1[i];
@@ -182,13 +184,12 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
             return TapGains{(2.0 - right1) * fixed.left1, (2.0 - right2) * fixed.left2,
                             right1 * fixed.right1, right2 * fixed.right2};
         };
-        const auto mix = [&] {
+        const auto withGains = [&](auto&& body) {
             if (!pan1.isRunning() && !pan2.isRunning()) {
-                mixTaps<Accumulate>(tap1, tap2, outLeft, outRight, length,
-                                    [&](int32_t) { return fixed; });
+                body([&](int32_t) { return fixed; });
             } else {
                 PanSweep::fill(pan1, pan2, m1.data(), m2.data(), length);
-                mixTaps<Accumulate>(tap1, tap2, outLeft, outRight, length, swept);
+                body(swept);
             }
         };
         const auto writeDigital = [&](int32_t i, double y, float t1, float t2) {
@@ -197,8 +198,9 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
         };
 
         if constexpr (Analog) {
+            // Each line's input plus feedback, and the taps onto the outputs in the same pass.
             std::array<float, kBatchLength> entering1, entering2;
-            const auto enterAndMix = [&](auto&& gains) {
+            withGains([&](auto&& gains) {
                 for (int32_t i = 0; i < length; ++i) {
                     const double x = in[i];
                     const double t1 = tap1[i];
@@ -207,25 +209,22 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
                     entering2[i] = float(fb2 * t2 + x);
                     mixFrame<Accumulate>(outLeft, outRight, i, t1, t2, gains(i));
                 }
-            };
-            if (!pan1.isRunning() && !pan2.isRunning()) {
-                enterAndMix([&](int32_t) { return fixed; });
-            } else {
-                PanSweep::fill(pan1, pan2, m1.data(), m2.data(), length);
-                enterAndMix(swept);
-            }
+            });
             filterIntoRings(filters, entering1.data(), entering2.data(), write1, write2, length);
         } else if constexpr (LowPassSections + HighPassSections == 0) {
             std::array<float, kBatchLength> biased;
             filters.run(
                 length, [&](int32_t i) { return Frame{in[i]}; },
                 [&](int32_t i, Frame y) { biased[i] = y[0]; });
-            mix();
+            withGains([&](auto&& gains) {
+                mixTaps<Accumulate>(tap1, tap2, outLeft, outRight, length, gains);
+            });
             for (int32_t i = 0; i < length; ++i) writeDigital(i, biased[i], tap1[i], tap2[i]);
         } else {
             // The mono pipeline waits on its sections' latency, and the writes and the outputs
-            // ride along in it. A tap read before the write at its frame is the sample that
-            // frame outputs.
+            // ride along in it, with the factors of the LFOs even when they are off: a loop
+            // for fixed gains would save nothing here. A tap read before the write at its
+            // frame is the sample that frame outputs.
             PanSweep::fill(pan1, pan2, m1.data(), m2.data(), length);
             filters.run(
                 length, [&](int32_t i) { return Frame{in[i]}; },
