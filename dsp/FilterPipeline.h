@@ -1,10 +1,10 @@
 // Both filters, on one channel or on two in step, as a pipeline. A sample's way through them
 // is a chain of stages, one per section (the high-cut's, then the low-cut's), each with the
-// bias that comes before it, and each section waits for its own previous output. Every step of the pipeline moves each
-// frame in flight one stage on, so the stages of one step work on different frames, depend
-// only on the step before, and the processor overlaps them: a frame costs about one
-// section's latency however many sections run. Each section still sees its frames in order,
-// so the results are those of running the frames one after another.
+// bias that comes before it, and each section waits for its own previous output. Every step
+// of the pipeline moves each frame in flight one stage on, so the stages of one step work on
+// different frames, depend only on the step before, and the processor overlaps them: a frame
+// costs about one section's latency however many sections run. Each section still sees its
+// frames in order, so the results are those of running the frames one after another.
 #pragma once
 
 #include <algorithm>

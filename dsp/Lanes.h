@@ -31,7 +31,8 @@ Lanes<Channels> widen(const std::array<float, Channels>& samples) {
     if constexpr (Channels == 1)
         return samples[0];
     else
-        return Double2(_mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(samples[0]), _mm_set_ss(samples[1]))));
+        return Double2(
+            _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(samples[0]), _mm_set_ss(samples[1]))));
 }
 
 template <int Channels>

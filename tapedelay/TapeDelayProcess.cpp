@@ -78,8 +78,8 @@ struct TapGains {
 
 // Frame i of both lines' taps onto the outputs.
 template <bool Accumulate>
-[[gnu::always_inline]] inline void mixFrame(float* outLeft, float* outRight, int32_t i,
-                                            double t1, double t2, const TapGains& g) {
+[[gnu::always_inline]] inline void mixFrame(float* outLeft, float* outRight, int32_t i, double t1,
+                                            double t2, const TapGains& g) {
     const double heldLeft = Accumulate ? double(outLeft[i]) : 0.0;
     const double heldRight = Accumulate ? double(outRight[i]) : 0.0;
     outLeft[i] = float(heldLeft + g.left1 * t1 + g.left2 * t2);
@@ -105,7 +105,10 @@ template <class Filters>
     using Frame = typename Filters::Frame;
     Filters local = filters;
     local.run(
-        frames, [&](int32_t i) { return Frame{entering1[i], entering2[i]}; },
+        frames,
+        [&](int32_t i) {
+            return Frame{entering1[i], entering2[i]};
+        },
         [&](int32_t i, Frame filtered) {
             write1[i] = filtered[0];
             write2[i] = filtered[1];
@@ -133,12 +136,11 @@ void TapeDelay::run(float** inputs, float** outputs, int32_t sampleFrames) {
     const bool analog = analogMode;
     withSectionCount(highCutFilter->activeSections(), [&](auto lowPass) {
         withSectionCount(lowCutFilter->activeSections(), [&](auto highPass) {
-            readIndex = analog ? runLines<Accumulate, true, lowPass, highPass>(
-                                     inputs[0], outputs[0], outputs[1], sampleFrames, delay1,
-                                     delay2)
-                               : runLines<Accumulate, false, lowPass, highPass>(
-                                     inputs[0], outputs[0], outputs[1], sampleFrames, delay1,
-                                     delay2);
+            readIndex = analog
+                            ? runLines<Accumulate, true, lowPass, highPass>(
+                                  inputs[0], outputs[0], outputs[1], sampleFrames, delay1, delay2)
+                            : runLines<Accumulate, false, lowPass, highPass>(
+                                  inputs[0], outputs[0], outputs[1], sampleFrames, delay1, delay2);
         });
     });
 }

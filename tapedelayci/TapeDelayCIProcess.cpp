@@ -25,8 +25,8 @@ void TapeDelayCI::run(float** inputs, float** outputs, int32_t sampleFrames) {
     const bool analog = analogMode;
     withSectionCount(highCutFilter->activeSections(), [&](auto lowPass) {
         withSectionCount(lowCutFilter->activeSections(), [&](auto highPass) {
-            readIndex = analog ? runLine<Accumulate, true, lowPass, highPass>(
-                                     inputs[0], outputs[0], sampleFrames, delay)
+            readIndex = analog ? runLine<Accumulate, true, lowPass, highPass>(inputs[0], outputs[0],
+                                                                              sampleFrames, delay)
                                : runLine<Accumulate, false, lowPass, highPass>(
                                      inputs[0], outputs[0], sampleFrames, delay);
         });
