@@ -52,17 +52,15 @@ class FilterPipeline {
     [[gnu::always_inline]] void run(int32_t frames, Enter&& enter, Leave&& leave) {
         if constexpr (LowPassSections + HighPassSections == 0) {
             for (int32_t i = 0; i < frames; ++i) leave(i, (*this)(enter(i)));
-            return;
-        }
-        if (frames < kDepth - 1) {
+        } else if (frames < kDepth - 1) {
             for (int32_t i = 0; i < frames + kDepth - 1; ++i) partialStep(i, frames, enter, leave);
-            return;
+        } else {
+            fill(enter, std::make_integer_sequence<int, kDepth - 1>{});
+            for (int32_t i = kDepth - 1; i < frames; ++i)
+                leave(i - (kDepth - 1),
+                      narrow<Channels>(step(widen<Channels>(enter(i)), 0, kDepth - 1)));
+            drain(frames, leave, std::make_integer_sequence<int, kDepth - 1>{});
         }
-        fill(enter, std::make_integer_sequence<int, kDepth - 1>{});
-        for (int32_t i = kDepth - 1; i < frames; ++i)
-            leave(i - (kDepth - 1),
-                  narrow<Channels>(step(widen<Channels>(enter(i)), 0, kDepth - 1)));
-        drain(frames, leave, std::make_integer_sequence<int, kDepth - 1>{});
     }
 
   private:
