@@ -1,18 +1,27 @@
 # ondrel_add_plugin(<target> OUTPUT_NAME <name> SOURCES <files...> LIBRARIES <libs...>)
 #
-# Builds a VST plug-in as hosts load it: a shared object named exactly <name>.so (hosts show the
-# file name), the C++ runtime linked in statically, and nothing exported but the entry point.
+# Builds a VST plug-in as hosts load it: a shared library named exactly <name>.so on Linux and
+# <name>.dll on Windows (hosts show the file name), the C++ runtime linked in statically, and
+# nothing exported but the entry point.
 function(ondrel_add_plugin target)
   cmake_parse_arguments(PLUGIN "" "OUTPUT_NAME" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${target} MODULE ${PLUGIN_SOURCES})
   target_link_libraries(${target} PRIVATE ${PLUGIN_LIBRARIES})
   set_target_properties(${target} PROPERTIES
     PREFIX ""
-    SUFFIX ".so"
     OUTPUT_NAME ${PLUGIN_OUTPUT_NAME}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(WIN32)
+    # PE has no version script: only what carries __declspec(dllexport) is exported, the
+    # entry point under both names hosts look up (shell/PluginEntry.h).
+    set_target_properties(${target} PROPERTIES SUFFIX ".dll")
+    target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols -Wl,--no-undefined)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES
+    SUFFIX ".so"
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/shell/exports.map)
   target_link_options(${target} PRIVATE
     -Wl,--exclude-libs,ALL

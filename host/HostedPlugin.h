@@ -1,4 +1,4 @@
-// One effect instance of a Linux VST plug-in, loaded and driven the way hosts do it.
+// One effect instance of a VST plug-in, loaded and driven the way hosts do it.
 #pragma once
 
 #include <cstdint>

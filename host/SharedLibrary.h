@@ -1,4 +1,5 @@
-// A shared object opened with the dynamic loader, closed again when its owner goes.
+// A plug-in file opened with the platform's loader (a shared object, or a DLL on Windows),
+// closed again when its owner goes.
 #pragma once
 
 #include <string>

@@ -4,6 +4,9 @@ ONDREL_PACKAGES=(cmake g++ make pkg-config binutils libgtest-dev libbenchmark-de
                  libsndfile1-dev zam-plugins)
 # The sanitizer and fuzzing build: clang with its sanitizer runtimes and libFuzzer.
 ONDREL_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
+# The Windows build: MinGW-w64 (its -posix compilers come with it), Wine to run the tests, and
+# GoogleTest's sources to build it with the cross-compiler.
+ONDREL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 googletest)
 
 ondrel_require_packages() {
     local missing=()

@@ -26,9 +26,21 @@ AEffect* createEffect(audioMasterCallback audioMaster) {
 
 // Declares the exported entry point. C++ reserves the name `main`, so the function carries
 // another name in the source and `main` as its symbol, the name hosts look up.
+#ifdef _WIN32
+// Windows hosts look up `VSTPluginMain` first; the DLL exports the one function under both names.
+#define ONDREL_PLUGIN_ENTRY(Effect, functionName)                     \
+    extern "C" __declspec(dllexport)::ondrel::AEffect* VSTPluginMain( \
+        ::ondrel::audioMasterCallback audioMaster) {                  \
+        return ::ondrel::createEffect<Effect>(audioMaster);           \
+    }                                                                 \
+    extern "C" __declspec(dllexport)::ondrel::AEffect* functionName(  \
+        ::ondrel::audioMasterCallback audioMaster) __asm__("main")    \
+        __attribute__((alias("VSTPluginMain")));
+#else
 #define ONDREL_PLUGIN_ENTRY(Effect, functionName)                                           \
     extern "C" __attribute__((visibility("default"))) ::ondrel::AEffect* functionName(      \
         ::ondrel::audioMasterCallback audioMaster) __asm__("main");                         \
     extern "C" ::ondrel::AEffect* functionName(::ondrel::audioMasterCallback audioMaster) { \
         return ::ondrel::createEffect<Effect>(audioMaster);                                 \
     }
+#endif

@@ -1,9 +1,8 @@
 // Both plug-ins driven as Ardour 7.3 drives them: the scan in a process of its own, then a
 // session with the engine and interface threads, an export's end and the removal. Every answer
-// and every buffer is checked, and the audio must equal what ondrel-render writes for the same
-// input and settings.
+// and every buffer is checked, and the audio must equal what one thread renders for the same
+// input and settings (on Linux ondrel-render, as a user would).
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +14,9 @@
 
 #include "ArdourCalls.h"
 #include "BlockHandOff.h"
-#include "RenderCommand.h"
 #include "SessionThreads.h"
 #include "Signals.h"
-#include "SoundFiles.h"
+#include "SingleThreadRender.h"
 
 namespace ondrel::testing::ardour {
 namespace {
@@ -72,42 +70,11 @@ const SessionCase kOndrelLite{"OndrelLite",
     std::_Exit(faults.empty() ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
-// Nine significant digits bring the same float back.
-std::string assignment(int32_t index, float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d=%.9g", index, double(value));
-    return text;
-}
-
-// ondrel-render's output for input at 48 kHz with the session's settings and lanes, one
-// vector per channel.
-std::vector<std::vector<float>> renderWithTool(const SessionCase& session,
-                                               const std::vector<float>& input) {
-    const TemporaryFolder folder;
-    Sound sound;
-    sound.sampleRate = int(kSampleRate);
-    sound.samples = input;
-    writeSound(folder / "in.wav", sound, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-
-    std::vector<std::string> arguments = {
-        "--plugin", session.path, "--block", std::to_string(kPeriod), "--tail", "0"};
-    auto set = [&](int32_t index, float value) {
-        arguments.push_back("--set");
-        arguments.push_back(assignment(index, value));
-    };
-    for (const Setting& setting : session.settings) set(setting.index, setting.value);
-    for (const Lane& lane : session.lanes) set(lane.index, lane.value);
-    arguments.push_back("in.wav");
-    arguments.push_back("out.wav");
-    const CommandResult result = runRender(arguments, folder.path());
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
-
-    const Sound out = readSound(folder / "out.wav");
-    std::vector<std::vector<float>> channels(out.channels);
-    for (int c = 0; c < out.channels; ++c) {
-        for (long f = 0; f < out.frames(); ++f) channels[c].push_back(out.at(f, c));
-    }
-    return channels;
+// The session's settings, then each lane at its value, as one thread would apply them.
+std::vector<Setting> settingsAndLanes(const SessionCase& session) {
+    std::vector<Setting> settings = session.settings;
+    for (const Lane& lane : session.lanes) settings.push_back({lane.index, lane.value});
+    return settings;
 }
 
 // The first frame where two equally long channels differ, or -1.
@@ -127,7 +94,7 @@ TEST_P(ArdourReplay, ScanInItsOwnProcessGetsTheAnswersAndLeavesTheBuffersAlone) 
     EXPECT_EXIT(scanAndExit(GetParam().path), ::testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
-TEST_P(ArdourReplay, SessionGetsTheAnswersAndRendersWhatOndrelRenderWrites) {
+TEST_P(ArdourReplay, SessionGetsTheAnswersAndRendersWhatOneThreadRenders) {
     const SessionCase& session = GetParam();
     Faults interfaceFaults;
     int hostObject = 0;  // Ardour keeps its own object's address in resvd1
@@ -154,7 +121,7 @@ TEST_P(ArdourReplay, SessionGetsTheAnswersAndRendersWhatOndrelRenderWrites) {
     EXPECT_EQ(interfaceFaults, Faults{});
     EXPECT_EQ(engineFaults, Faults{});
 
-    const auto expected = renderWithTool(session, input);
+    const auto expected = renderInOneThread(session.path, settingsAndLanes(session), input);
     ASSERT_EQ(rendered.size(), expected.size());
     for (std::size_t c = 0; c < rendered.size(); ++c) {
         ASSERT_EQ(rendered[c].size(), expected[c].size()) << "channel " << c;

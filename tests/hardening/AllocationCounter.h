@@ -15,4 +15,8 @@ struct Counts {
 void startCounting();
 Counts stopCounting();
 
+// Called by the replaced allocation functions of the platform, on any thread.
+void noteAllocation();
+void noteFree(const volatile void* p);
+
 }  // namespace ondrel::test::allocations

@@ -1,12 +1,12 @@
 #include "TestHost.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "HostCallback.h"
+#include "SharedLibrary.h"
 
 namespace ondrel::test {
 namespace {
@@ -16,9 +16,10 @@ constexpr std::size_t kTextBufferSize = 256;
 }  // namespace
 
 EntryPoint loadEntryPoint(const std::string& path) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) throw std::runtime_error("cannot load " + path + ": " + dlerror());
-    void* entry = dlsym(library, "main");
+    // Open for the rest of the program, as the entry point is kept that long.
+    static std::vector<std::unique_ptr<host::SharedLibrary>> libraries;
+    libraries.push_back(std::make_unique<host::SharedLibrary>(path));
+    void* entry = libraries.back()->symbol("main");
     if (!entry) throw std::runtime_error(path + " has no entry point");
     return reinterpret_cast<EntryPoint>(entry);
 }

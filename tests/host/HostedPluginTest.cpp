@@ -1,5 +1,4 @@
 // How the host loads, drives and refuses plug-ins, shown with stand-ins built for each case.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +7,7 @@
 #include "HostCallback.h"
 #include "HostedPlugin.h"
 #include "PluginLoadError.h"
+#include "SharedLibrary.h"
 
 namespace {
 
@@ -90,19 +90,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProcessMode,
 // Keeps the stand-in loaded after the host has let go, so its record of requests can be read.
 class RequestLog {
   public:
-    RequestLog() : handle(dlopen(FAKE_PROCESS_ONLY, RTLD_NOW)) {}
-    ~RequestLog() { dlclose(handle); }
     std::vector<int32_t> opcodes() const {
-        auto count = reinterpret_cast<int (*)()>(dlsym(handle, "fakeOpcodeCount"));
-        auto log = reinterpret_cast<const int32_t* (*)()>(dlsym(handle, "fakeOpcodes"));
+        auto count = reinterpret_cast<int (*)()>(library.symbol("fakeOpcodeCount"));
+        auto log = reinterpret_cast<const int32_t* (*)()>(library.symbol("fakeOpcodes"));
         return std::vector<int32_t>(log(), log() + count());
     }
     intptr_t hostWordAtOpen() const {
-        return reinterpret_cast<intptr_t (*)()>(dlsym(handle, "fakeHostWordAtOpen"))();
+        return reinterpret_cast<intptr_t (*)()>(library.symbol("fakeHostWordAtOpen"))();
     }
 
   private:
-    void* handle;
+    ondrel::host::SharedLibrary library{FAKE_PROCESS_ONLY};
 };
 
 TEST(Lifecycle, OpensFirstAndSuspendsBeforeClosing) {

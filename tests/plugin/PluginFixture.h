@@ -3,15 +3,17 @@
 // effect's C++ classes, so the same helpers serve every plug-in of the project.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "PluginLoadError.h"
+#include "SharedLibrary.h"
 #include "Signals.h"
 #include "VstAbi.h"
 
@@ -47,29 +49,26 @@ struct TestHost {
 
 using EntryPoint = vst::AEffect* (*)(vst::HostCallback);
 
-// The shared library, open for the life of the object.
+// The plug-in file, open for the life of the object.
 class PluginLibrary {
   public:
-    explicit PluginLibrary(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
-        if (!handle) {
-            ADD_FAILURE() << "dlopen " << path << ": " << dlerror();
+    explicit PluginLibrary(const char* path) {
+        try {
+            library = std::make_unique<host::SharedLibrary>(path);
+        } catch (const host::PluginLoadError& error) {
+            ADD_FAILURE() << error.what();
             return;
         }
-        entry = reinterpret_cast<EntryPoint>(dlsym(handle, "main"));
+        entry = reinterpret_cast<EntryPoint>(library->symbol("main"));
         if (!entry) ADD_FAILURE() << "no entry point main in " << path;
     }
-    ~PluginLibrary() {
-        if (handle) dlclose(handle);
-    }
-    PluginLibrary(const PluginLibrary&) = delete;
-    PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     vst::AEffect* instantiate(vst::HostCallback host = TestHost::callback) const {
         return entry ? entry(host) : nullptr;
     }
 
   private:
-    void* handle;
+    std::unique_ptr<host::SharedLibrary> library;
     EntryPoint entry = nullptr;
 };
 

@@ -254,11 +254,12 @@ double brightness(const std::vector<float>& signal, std::size_t start) {
     constexpr std::size_t kWindow = 2048;
     constexpr double kSampleRate = 44100.0;
     constexpr double kSplit = 3000.0;
+    constexpr double kPi = 3.14159265358979323846;  // M_PI is not standard C++
     double above = 0.0, total = 0.0;
     for (std::size_t bin = 1; bin < kWindow / 2; ++bin) {
         double re = 0.0, im = 0.0;
         for (std::size_t n = 0; n < kWindow; ++n) {
-            const double angle = 2.0 * M_PI * double(bin * n % kWindow) / double(kWindow);
+            const double angle = 2.0 * kPi * double(bin * n % kWindow) / double(kWindow);
             re += signal[start + n] * std::cos(angle);
             im -= signal[start + n] * std::sin(angle);
         }

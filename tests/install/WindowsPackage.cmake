@@ -1,0 +1,35 @@
+# Installs the Windows build into a fresh folder and packs its ZIP, and checks that each holds
+# the two DLLs, README-windows.txt and the licence, and nothing else.
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+function(run)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK_DIR}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed (${status}):\n${out}${err}")
+  endif()
+endfunction()
+
+set(expected "LICENSE.txt;Ondrel.dll;OndrelLite.dll;README-windows.txt")
+
+function(expect_only folder)
+  file(GLOB_RECURSE found RELATIVE "${folder}" "${folder}/*")
+  list(SORT found)
+  if(NOT found STREQUAL expected)
+    message(FATAL_ERROR "${folder} holds [${found}], expected [${expected}]")
+  endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/installed")
+expect_only("${WORK_DIR}/installed")
+
+run(${CPACK} --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}/package")
+set(zip "${WORK_DIR}/package/${PACKAGE_NAME}.zip")
+if(NOT EXISTS "${zip}")
+  message(FATAL_ERROR "no ${PACKAGE_NAME}.zip")
+endif()
+file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${WORK_DIR}/unpacked")
+expect_only("${WORK_DIR}/unpacked/${PACKAGE_NAME}")
+
+file(REMOVE_RECURSE "${WORK_DIR}")
