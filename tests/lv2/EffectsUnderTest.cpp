@@ -11,14 +11,15 @@ std::string EffectUnderTest::bundle() const {
 // 67.3, so 67 + 30; Measure 8 ("1/8"): 16 - trunc(15 x 0.56) = 8; Filter 6 ("18 dB analog"):
 // 0.9 is above one half with trunc(0.4 x 6 + 1) = 3 sections.
 const std::vector<EffectUnderTest>& effectsUnderTest() {
-    // Ondrel's ports: tempo fine measure delay1 feedback1 vol1 pan1 wave1 speed1 delay2
-    // feedback2 vol2 pan2 wave2 speed2 filter low_cutoff high_cutoff.
     static const std::vector<EffectUnderTest> effects = {
         {"Ondrel",
          "urn:ondrel:ondrel",
          ONDREL_LV2_BINARY,
          ONDREL_PLUGIN,
          2,
+         {"tempo", "fine", "measure", "delay1", "feedback1", "vol1", "pan1", "wave1", "speed1",
+          "delay2", "feedback2", "vol2", "pan2", "wave2", "speed2", "filter", "low_cutoff",
+          "high_cutoff"},
          {120, 0, 12, 3, 0.4f, 0.5f, 0.4f, 0, 4, 5, 0.4f, 0.5f, 0.1f, 0, 4, 0, 0, 1},
          {15, 1, 0.2f},
          {15, 6, 0.9f},
@@ -41,13 +42,13 @@ const std::vector<EffectUnderTest>& effectsUnderTest() {
           {17, 0.55f, 0.55f}},
          {{0, 97, 0.306f}, {9, 7, 0.2097f}, {7, 4, 0.9f}, {8, 9, 0.135f}},
          {{6, 0.1f, 0.1f}, {2, 15, 1.0f}, {3, 1, 0.01f}, {11, 0.9f, 0.9f}, {13, 0, 0.1f}}},
-        // OndrelLite's ports: tempo fine measure delay feedback mix filter low_cutoff
-        // high_cutoff.
         {"OndrelLite",
          "urn:ondrel:ondrel-lite",
          ONDREL_LITE_LV2_BINARY,
          ONDREL_LITE_PLUGIN,
          1,
+         {"tempo", "fine", "measure", "delay", "feedback", "mix", "filter", "low_cutoff",
+          "high_cutoff"},
          {120, 0, 12, 3, 0.4f, 0.5f, 0, 0, 1},
          {6, 1, 0.2f},
          {6, 6, 0.9f},

@@ -22,6 +22,7 @@ struct EffectUnderTest {
     const char* binary;  // the bundle's shared object
     const char* vst;     // the VST build of the same effect
     int numOutputs;
+    std::vector<const char*> symbols;  // of the control ports, in order
     // Program 0 in port values: what a host puts on the ports from the bundle's defaults.
     std::vector<float> defaults;
     PortSetting digital;  // the filter port in each placement
