@@ -3,6 +3,7 @@
 // an output too, port changes and a restart between runs. Every sample must be the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -218,6 +219,40 @@ TEST_P(Lv2Ports, OffGridValuesClampAndRoundIntoAStep) {
         const Renders r = render(pair, input, std::vector<uint32_t>(48, 500), Buffers::kSeparate,
                                  [](uint32_t) {});
         for (float x : r.lv2[0]) ASSERT_TRUE(std::isfinite(x));
+        expectSameSamples(r);
+    }
+}
+
+// Every setting of the listed controls, and the ends of the counted ones, against a VST value
+// inside the same step, with the LFOs running so that the wave is heard.
+struct StepCase {
+    const char* symbol;
+    float lv2;
+    float vst;
+};
+
+const StepCase kStepCases[] = {
+    {"filter", 0, 0.06f}, {"filter", 1, 0.2f},  {"filter", 2, 0.3f},   {"filter", 3, 0.45f},
+    {"filter", 4, 0.6f},  {"filter", 5, 0.75f}, {"filter", 6, 0.9f},   {"filter", 7, 1.0f},
+    {"wave1", 0, 0.1f},   {"wave1", 1, 0.3f},   {"wave1", 2, 0.5f},    {"wave1", 3, 0.7f},
+    {"wave1", 4, 0.9f},   {"measure", 0, 0.0f}, {"measure", 15, 1.0f}, {"tempo", 30, 0.0f},
+    {"tempo", 250, 1.0f}, {"delay", 32, 1.0f},  {"delay1", 32, 1.0f},  {"speed1", 64, 1.0f},
+};
+
+TEST_P(Lv2Ports, EveryListedSettingAndEveryEndSoundsAsTheVstStep) {
+    const EffectUnderTest& effect = GetParam();
+    const std::vector<float> input = noise(24000);
+    for (const StepCase& c : kStepCases) {
+        const auto symbol =
+            std::find_if(effect.symbols.begin(), effect.symbols.end(),
+                         [&](const char* s) { return std::strcmp(s, c.symbol) == 0; });
+        if (symbol == effect.symbols.end()) continue;
+        SCOPED_TRACE(std::string(c.symbol) + " " + std::to_string(c.lv2));
+        PluginPair pair(effect);
+        pair.set(effect.busy);
+        pair.set(PortSetting{int(symbol - effect.symbols.begin()), c.lv2, c.vst});
+        const Renders r = render(pair, input, std::vector<uint32_t>(48, 500), Buffers::kSeparate,
+                                 [](uint32_t) {});
         expectSameSamples(r);
     }
 }
