@@ -134,7 +134,10 @@ using Case = std::tuple<EffectUnderTest, bool, Buffers>;  // effect, analog, buf
 class Lv2MatchesVst : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Lv2MatchesVst, RandomBlocksPortChangesAndRestart) {
-    const auto& [effect, analog, buffers] = GetParam();
+    // Named one by one: a lambda below uses effect, and C++17 lambdas cannot capture bindings.
+    const EffectUnderTest& effect = std::get<0>(GetParam());
+    const bool analog = std::get<1>(GetParam());
+    const Buffers buffers = std::get<2>(GetParam());
     PluginPair pair(effect);
     pair.set(effect.busy);
     pair.set(analog ? effect.analog : effect.digital);
