@@ -5,17 +5,9 @@
 install(TARGETS ondrel-render RUNTIME DESTINATION bin)
 
 install(CODE "set(ondrel_vst_dir [[${ONDREL_VST_INSTALL_DIR}]])")
+install(CODE "include([[${CMAKE_CURRENT_LIST_DIR}/OndrelPluginFolder.cmake]])")
 install(CODE [[
-  if(NOT ondrel_vst_dir)
-    set(ondrel_vst_dir "${CMAKE_INSTALL_PREFIX}/lib/vst")
-    if(DEFINED ENV{HOME} AND NOT "$ENV{HOME}" STREQUAL "" AND NOT "$ENV{HOME}" STREQUAL "/")
-      set(ondrel_home "$ENV{HOME}")
-      cmake_path(IS_PREFIX ondrel_home "${CMAKE_INSTALL_PREFIX}" NORMALIZE ondrel_user_install)
-      if(ondrel_user_install)
-        set(ondrel_vst_dir "$ENV{HOME}/.vst")
-      endif()
-    endif()
-  endif()
+  ondrel_plugin_folder(ondrel_vst_dir "${ondrel_vst_dir}" .vst lib/vst)
   file(INSTALL DESTINATION "$ENV{DESTDIR}${ondrel_vst_dir}" TYPE MODULE
        FILES "$<TARGET_FILE:Ondrel>" "$<TARGET_FILE:OndrelLite>")
 ]])

@@ -1,5 +1,6 @@
 # Installs the build into a system-style prefix and into one inside a (stand-in) home folder,
-# checks where the files land, and that each installed ondrel-render finds its plug-ins.
+# checks where the files land (LV2 bundles too, if built), and that each installed
+# ondrel-render finds its plug-ins.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(home "${WORK_DIR}/home")
 file(MAKE_DIRECTORY "${home}")
@@ -36,12 +37,30 @@ if(EXISTS "${home}/.vst")
   message(FATAL_ERROR "a system prefix installed into ~/.vst")
 endif()
 expect_listing("${system}/bin/ondrel-render")
+if(LV2)
+  expect_files("${system}/lib/lv2/ondrel.lv2/manifest.ttl" "${system}/lib/lv2/ondrel.lv2/Ondrel.so"
+               "${system}/lib/lv2/ondrel-lite.lv2/presets.ttl"
+               "${system}/lib/lv2/ondrel-lite.lv2/OndrelLite.so")
+  if(EXISTS "${home}/.lv2")
+    message(FATAL_ERROR "a system prefix installed into ~/.lv2")
+  endif()
+  run(${CMAKE_COMMAND} -E env LV2_PATH=${system}/lib/lv2 lv2info urn:ondrel:ondrel-lite)
+  if(NOT run_output MATCHES "lib/lv2/ondrel-lite.lv2/OndrelLite.so")
+    message(FATAL_ERROR "lv2info does not find the installed bundle:\n${run_output}")
+  endif()
+endif()
 
 set(user "${home}/.local")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${user}")
 expect_files("${user}/bin/ondrel-render" "${home}/.vst/Ondrel.so" "${home}/.vst/OndrelLite.so")
 if(EXISTS "${user}/lib/vst")
   message(FATAL_ERROR "a prefix in the home folder installed plug-ins under it")
+endif()
+if(LV2)
+  expect_files("${home}/.lv2/ondrel.lv2/ondrel.ttl" "${home}/.lv2/ondrel-lite.lv2/OndrelLite.so")
+  if(EXISTS "${user}/lib/lv2")
+    message(FATAL_ERROR "a prefix in the home folder installed LV2 bundles under it")
+  endif()
 endif()
 file(REMOVE_RECURSE "${system}")
 expect_listing("${user}/bin/ondrel-render")

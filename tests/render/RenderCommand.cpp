@@ -24,10 +24,15 @@ std::string contents(const std::string& path) {
 }  // namespace
 
 CommandResult runRender(const std::vector<std::string>& arguments, const std::string& folder) {
+    return runCommand(ONDREL_RENDER, arguments, folder);
+}
+
+CommandResult runCommand(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder) {
     const TemporaryFolder streams;
     const std::string outPath = streams / "out";
     const std::string errPath = streams / "err";
-    std::vector<char*> argv{const_cast<char*>(ONDREL_RENDER)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -41,7 +46,7 @@ CommandResult runRender(const std::vector<std::string>& arguments, const std::st
         dup2(none, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        execv(ONDREL_RENDER, argv.data());
+        execvp(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

@@ -15,6 +15,10 @@ struct CommandResult {
 // Runs ondrel-render with arguments in folder, with no terminal attached.
 CommandResult runRender(const std::vector<std::string>& arguments, const std::string& folder);
 
+// Runs program (looked up in PATH unless it holds a slash) in the same way.
+CommandResult runCommand(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder);
+
 // A fresh empty folder under the test's temporary folder, removed with all it holds at the end.
 class TemporaryFolder {
   public:

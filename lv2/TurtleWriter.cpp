@@ -1,0 +1,179 @@
+#include "TurtleWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace ondrel::lv2 {
+namespace {
+
+constexpr char kPrefixes[] =
+    "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "\n";
+
+// Every number with a decimal point (some hosts skip integer literals) and 17 significant
+// digits, so that a host reading it as a double and storing a float gets the effect's float.
+std::string number(double value) {
+    char text[40];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        std::snprintf(text, sizeof text, "%.1f", value);
+    else
+        std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream file(path, std::ios::binary);
+    file << content;
+    if (!file.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+std::string presetUri(const BundleModel& bundle, size_t preset) {
+    return "<" + bundle.uri + ":preset:" + std::to_string(preset) + ">";
+}
+
+void audioPort(std::ostream& out, int index, const char* type, const std::string& symbol,
+               const std::string& name) {
+    out << "    [\n        a lv2:AudioPort , " << type << " ;\n        lv2:index " << index
+        << " ;\n        lv2:symbol " << quoted(symbol) << " ;\n        lv2:name " << quoted(name)
+        << " ;\n    ]";
+}
+
+void controlPort(std::ostream& out, int index, const ControlPort& port) {
+    out << "    [\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index " << index
+        << " ;\n        lv2:symbol " << quoted(port.symbol) << " ;\n        lv2:name "
+        << quoted(port.name) << " ;\n        lv2:default " << number(port.defaultValue)
+        << " ;\n        lv2:minimum " << number(port.minimum) << " ;\n        lv2:maximum "
+        << number(port.maximum) << " ;\n";
+    if (port.kind == PortKind::kInteger) out << "        lv2:portProperty lv2:integer ;\n";
+    if (port.kind == PortKind::kEnumeration)
+        out << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
+    if (port.unit == PortUnit::kBeatsPerMinute) out << "        units:unit units:bpm ;\n";
+    for (size_t i = 0; i < port.scalePoints.size(); ++i) {
+        out << (i == 0 ? "        lv2:scalePoint " : " , ") << "[\n            rdfs:label "
+            << quoted(port.scalePoints[i].label) << " ;\n            rdf:value "
+            << number(port.scalePoints[i].value) << "\n        ]";
+    }
+    if (!port.scalePoints.empty()) out << " ;\n";
+    out << "    ]";
+}
+
+std::string audioSymbol(const char* base, int index, int count) {
+    if (count == 1) return base;
+    if (count == 2) return std::string(base) + (index == 0 ? "_left" : "_right");
+    return std::string(base) + "_" + std::to_string(index + 1);
+}
+
+std::string audioName(const char* base, int index, int count) {
+    if (count == 1) return base;
+    if (count == 2) return std::string(base) + (index == 0 ? " L" : " R");
+    return std::string(base) + " " + std::to_string(index + 1);
+}
+
+std::string pluginDescription(const BundleModel& bundle) {
+    std::ostringstream out;
+    out << kPrefixes << "<" << bundle.uri << ">\n    a lv2:Plugin , lv2:DelayPlugin ;\n"
+        << "    doap:name " << quoted(bundle.name) << " ;\n"
+        << "    doap:license <http://opensource.org/licenses/MIT> ;\n"
+        << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+        << "    lv2:port\n";
+    int index = 0;
+    for (int i = 0; i < bundle.numInputs; ++i, ++index) {
+        audioPort(out, index, "lv2:InputPort", audioSymbol("in", i, bundle.numInputs),
+                  audioName("In", i, bundle.numInputs));
+        out << " ,\n";
+    }
+    for (int i = 0; i < bundle.numOutputs; ++i, ++index) {
+        audioPort(out, index, "lv2:OutputPort", audioSymbol("out", i, bundle.numOutputs),
+                  audioName("Out", i, bundle.numOutputs));
+        out << " ,\n";
+    }
+    for (size_t i = 0; i < bundle.controls.size(); ++i, ++index) {
+        controlPort(out, index, bundle.controls[i]);
+        out << (i + 1 < bundle.controls.size() ? " ,\n" : " .\n");
+    }
+    return out.str();
+}
+
+std::string presets(const BundleModel& bundle) {
+    std::ostringstream out;
+    out << kPrefixes;
+    for (size_t p = 0; p < bundle.presets.size(); ++p) {
+        const Preset& preset = bundle.presets[p];
+        out << presetUri(bundle, p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << bundle.uri
+            << "> ;\n    rdfs:label " << quoted(preset.name) << " ;\n    lv2:port ";
+        for (size_t i = 0; i < preset.values.size(); ++i) {
+            out << (i == 0 ? "[\n" : " , [\n") << "        lv2:symbol "
+                << quoted(bundle.controls[i].symbol) << " ;\n        pset:value "
+                << number(preset.values[i]) << "\n    ]";
+        }
+        out << " .\n\n";
+    }
+    return out.str();
+}
+
+std::string manifest(const BundleModel& bundle, const std::string& pluginTtl) {
+    std::ostringstream out;
+    out << kPrefixes << "<" << bundle.uri << ">\n    a lv2:Plugin ;\n    lv2:binary <"
+        << bundle.binary << "> ;\n    rdfs:seeAlso <" << pluginTtl << "> .\n";
+    for (size_t p = 0; p < bundle.presets.size(); ++p)
+        out << "\n"
+            << presetUri(bundle, p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << bundle.uri
+            << "> ;\n    rdfs:seeAlso <presets.ttl> .\n";
+    return out.str();
+}
+
+}  // namespace
+
+void writeBundle(const BundleModel& bundle, const std::string& folder,
+                 const std::string& pluginTtl) {
+    writeFile(folder + "/manifest.ttl", manifest(bundle, pluginTtl));
+    writeFile(folder + "/" + pluginTtl, pluginDescription(bundle));
+    writeFile(folder + "/presets.ttl", presets(bundle));
+}
+
+void writeStepSource(const BundleModel& bundle, const std::string& path,
+                     const std::string& symbol) {
+    std::ostringstream out;
+    out << "// Generated from the effect's texts at build time.\n#include \"StepTable.h\"\n\n"
+        << "namespace ondrel::lv2 {\nnamespace {\n";
+    for (const ControlPort& port : bundle.controls) {
+        if (port.steps.empty()) continue;
+        out << "const float " << port.symbol << "[] = {";
+        for (size_t i = 0; i < port.steps.size(); ++i) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%af", double(port.steps[i].value));
+            out << (i % 6 == 0 ? "\n    " : " ") << value << ",";
+        }
+        out << "\n};\n";
+    }
+    out << "}  // namespace\n\nextern const StepTable " << symbol << "[" << bundle.controls.size()
+        << "] = {\n";
+    for (const ControlPort& port : bundle.controls) {
+        if (port.steps.empty())
+            out << "    {},\n";
+        else
+            out << "    {" << port.firstStep << ", " << port.steps.size() << ", " << port.symbol
+                << "},\n";
+    }
+    out << "};\n\n}  // namespace ondrel::lv2\n";
+    writeFile(path, out.str());
+}
+
+}  // namespace ondrel::lv2

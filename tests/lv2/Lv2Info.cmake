@@ -1,0 +1,17 @@
+# cmake -DLV2_DIR=<absolute folder> -DURI=<uri> -DSYMBOLS=<symbol;...> -P Lv2Info.cmake
+# Has lilv load the plug-in from LV2_DIR alone and describe it. lilv reports problems on
+# standard error with exit status 0, so anything there fails; the ports must come in the
+# order given, and program 0 must be there as a preset.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LV2_PATH=${LV2_DIR} lv2info ${URI}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "lv2info ${URI} (${status}):\n${err}")
+endif()
+string(REGEX MATCHALL "Symbol: +[a-z_0-9]+" found "${out}")
+list(TRANSFORM found REPLACE "Symbol: +" "")
+if(NOT found STREQUAL SYMBOLS)
+  message(FATAL_ERROR "lv2info ${URI} lists the ports [${found}], expected [${SYMBOLS}]")
+endif()
+if(NOT out MATCHES "Presets:[ \t\n]+Default")
+  message(FATAL_ERROR "lv2info ${URI} shows no preset Default:\n${out}")
+endif()
