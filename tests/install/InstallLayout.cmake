@@ -32,7 +32,7 @@ endfunction()
 set(system "${WORK_DIR}/system")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${system}")
 expect_files("${system}/bin/ondrel-render" "${system}/lib/vst/Ondrel.so"
-             "${system}/lib/vst/OndrelLite.so")
+             "${system}/lib/vst/OndrelLite.so" "${system}/share/doc/ondrel/LICENSE")
 if(EXISTS "${home}/.vst")
   message(FATAL_ERROR "a system prefix installed into ~/.vst")
 endif()
@@ -40,7 +40,8 @@ expect_listing("${system}/bin/ondrel-render")
 if(LV2)
   expect_files("${system}/lib/lv2/ondrel.lv2/manifest.ttl" "${system}/lib/lv2/ondrel.lv2/Ondrel.so"
                "${system}/lib/lv2/ondrel-lite.lv2/presets.ttl"
-               "${system}/lib/lv2/ondrel-lite.lv2/OndrelLite.so")
+               "${system}/lib/lv2/ondrel-lite.lv2/OndrelLite.so"
+               "${system}/lib/lv2/ondrel.lv2/LICENSE" "${system}/lib/lv2/ondrel-lite.lv2/LICENSE")
   if(EXISTS "${home}/.lv2")
     message(FATAL_ERROR "a system prefix installed into ~/.lv2")
   endif()
