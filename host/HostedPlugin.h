@@ -33,6 +33,10 @@ class HostedPlugin {
     int32_t numPrograms() const { return effect->numPrograms; }
     int32_t numInputs() const { return effect->numInputs; }
     int32_t numOutputs() const { return effect->numOutputs; }
+    // Frames the output lags the input, as the plug-in last reported it.
+    int32_t latency() const { return effect->initialDelay; }
+    // Frames the plug-in rings after its input stops, as it answers: 0 unknown, 1 none.
+    intptr_t tailSize() const { return dispatch(vst::effGetTailSize); }
     // True when blocks go to processReplacing, false when to the accumulating process.
     bool replaces() const { return replacing; }
 

@@ -91,6 +91,7 @@ enum EffectOpcode : int32_t {
     effMainsChanged = 12,
     effIdentify = 22,
     effCanBeAutomated = 26,
+    effGetTailSize = 52,
 };
 
 // Requests a plug-in sends through the host callback.

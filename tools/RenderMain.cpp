@@ -48,10 +48,17 @@ int renderInputToOutput(const RenderOptions& options) {
                            options.pcm24 ? SampleFormat::Pcm24 : SampleFormat::Float32);
     ProgressBar progress;
     plugin->resume();
-    const RenderSummary summary = renderFile(
-        *plugin, input, output, TailRule::fromSeconds(options.tailSeconds, input.sampleRate()),
-        options.blockSize, progress);
+    const TailRule tail = TailRule::fromSeconds(options.tailSeconds, input.sampleRate(),
+                                                longestEchoGap(*plugin, input.sampleRate()));
+    const RenderSummary summary =
+        renderFile(*plugin, input, output, tail, options.blockSize, progress);
     plugin->suspend();
+    if (summary.cutWhileSounding) {
+        std::fprintf(stderr,
+                     "ondrel-render: the output was still sounding when the tail reached %.0f s; "
+                     "it is cut there (--tail SECONDS renders longer)\n",
+                     TailRule::kLongestSeconds);
+    }
     output.commit();
 
     const double audioSeconds = double(summary.framesOut) / input.sampleRate();

@@ -166,17 +166,91 @@ TEST(Listing, ReadsValuesAndTextsAfterTheSettings) {
     EXPECT_NE(result.out.find("programs (current 3):"), std::string::npos);
 }
 
-// With no feedback the lite effect's last sound is its one echo at 16537; a quiet second follows.
-TEST(Tail, RunsUntilTheOutputHasBeenQuietForASecond) {
+// With no feedback the lite effect's last sound is its one echo at 16537. The quiet window that
+// follows outlasts the longest delay either effect has: 88199 frames plus 0.1 s.
+TEST(Tail, RunsUntilQuietForLongerThanTheLongestDelay) {
     TemporaryFolder folder;
     writeSound(folder / "in.wav", impulse(1, 44100, 4410), kFloatWav);
     const auto result =
         runRender({"--plugin", "lite", "--set", "Feedback=0", "in.wav", "out.wav"}, folder.path());
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(readSound(folder / "out.wav").frames(), 16538 + 44100);
-    EXPECT_EQ(result.out.rfind("4410 frames in, 60638 frames out, 1.38 s of audio", 0), 0u)
+    EXPECT_EQ(readSound(folder / "out.wav").frames(), 16538 + 88199 + 4410);
+    EXPECT_EQ(result.out.rfind("4410 frames in, 109147 frames out, 2.47 s of audio", 0), 0u)
         << result.out;
     EXPECT_NE(result.out.find("faster than real time\n"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+struct LongestEchoCase {
+    const char* what;
+    const char* plugin;
+    int sampleRate;
+    int blockSize;
+};
+
+void PrintTo(const LongestEchoCase& c, std::ostream* os) { *os << c.what; }
+
+class LongestEcho : public testing::TestWithParam<LongestEchoCase> {};
+
+// The worst case for the quiet rule: a click on the input's last frame, and one echo of it at the
+// longest delay (30 bpm, whole beats, 32 of them: 88199 frames at any rate), no feedback. The
+// input's own quiet frames must not count, and the frame that breaks the silence may lie anywhere
+// in a block.
+TEST_P(LongestEcho, IsInTheFileWithTheWholeQuietWindowAfterIt) {
+    const auto& c = GetParam();
+    constexpr long kInputFrames = 3001;
+    TemporaryFolder folder;
+    Sound click = impulse(1, c.sampleRate, kInputFrames, {});
+    click.samples.back() = 1.0f;
+    writeSound(folder / "in.wav", click, kFloatWav);
+    std::vector<std::string> arguments = {
+        "--plugin", c.plugin,  "--block", std::to_string(c.blockSize),
+        "--set",    "Tempo=0", "--set",   "Measure=1"};
+    const bool lite = std::string(c.plugin) == "lite";
+    for (const char* line : lite ? std::vector<const char*>{""} : std::vector{" 1", " 2"}) {
+        arguments.insert(arguments.end(), {"--set", std::string("Delay") + line + "=1", "--set",
+                                           std::string("Feedback") + line + "=0"});
+    }
+    arguments.insert(arguments.end(), {"in.wav", "out.wav"});
+
+    const auto result = runRender(arguments, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const Sound out = readSound(folder / "out.wav");
+    const long echo = kInputFrames - 1 + 88199;
+    const long window = 88199 + std::lround(0.1 * c.sampleRate);
+    ASSERT_EQ(out.frames(), echo + 1 + window);
+    for (int channel = 0; channel < out.channels; ++channel) {
+        const auto loud = loudFrames(out, channel, 3);
+        const long firstAfterInput = lite ? 1 : 0;  // the lite effect passes the click itself
+        ASSERT_EQ(loud.size(), std::size_t(firstAfterInput + 1)) << "channel " << channel;
+        EXPECT_EQ(loud[firstAfterInput].frame, echo) << "channel " << channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongestEcho,
+    testing::Values(LongestEchoCase{"OndrelAt22050Block1", "ondrel", 22050, 1},
+                    LongestEchoCase{"OndrelAt22050Block512", "ondrel", 22050, 512},
+                    LongestEchoCase{"OndrelAt96000Block4096", "ondrel", 96000, 4096},
+                    LongestEchoCase{"OndrelAt96000Block1", "ondrel", 96000, 1},
+                    LongestEchoCase{"LiteAt22050Block4096", "lite", 22050, 4096},
+                    LongestEchoCase{"LiteAt96000Block512", "lite", 96000, 512},
+                    LongestEchoCase{"LiteAt96000Block1", "lite", 96000, 1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Full feedback never dies away: the tail stops at 30 s and says so.
+TEST(Tail, CutAtThirtySecondsWhileSoundingIsReported) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 8000, 800), kFloatWav);
+    const auto result = runRender(
+        {"--plugin", "lite", "--set", "Feedback=1", "--block", "4096", "in.wav", "out.wav"},
+        folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readSound(folder / "out.wav").frames(), 800 + 30 * 8000);
+    EXPECT_EQ(result.err,
+              "ondrel-render: the output was still sounding when the tail reached 30 s; it is cut "
+              "there (--tail SECONDS renders longer)\n");
 }
 
 TEST(Tail, GivenInSecondsAddsExactlyThatMuch) {
