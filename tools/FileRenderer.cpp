@@ -77,25 +77,27 @@ RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
     const int numOutputs = plugin.numOutputs();
     const int fileChannels = input.channels();
     // The plug-in's first latency frames come before anything it heard: they are left out, and
-    // the tail runs that much longer, so the output lines up with the input.
-    const int64_t latency = std::max<int64_t>(plugin.latency(), 0);
+    // the tail runs that much longer, so the output lines up with the input. Plug-ins report it
+    // as late as their first block, so it is read again until the first frame is kept.
+    int64_t latency = 0;
     std::vector<float> fileFrames(std::size_t(blockSize) * fileChannels);
     std::vector<float> outputFrames(std::size_t(blockSize) * numOutputs);
     ChannelBlock inputs(std::max(numInputs, 1), blockSize);
     ChannelBlock outputs(numOutputs, blockSize);
     QuietRun quiet(tail.quietFrames);
     RenderSummary summary;
-    int64_t toSkip = latency;
+    int64_t skipped = 0;
     std::vector<float*> kept(numOutputs);
     const auto started = std::chrono::steady_clock::now();
 
     auto keep = [&](int64_t frames) {
-        const int64_t skipped = std::min(toSkip, frames);
-        toSkip -= skipped;
-        for (int c = 0; c < numOutputs; ++c) kept[c] = outputs.channels()[c] + skipped;
-        interleave(kept.data(), numOutputs, frames - skipped, outputFrames.data());
-        output.write(outputFrames.data(), frames - skipped);
-        summary.framesOut += frames - skipped;
+        if (summary.framesOut == 0) latency = std::max<int64_t>(plugin.latency(), 0);
+        const int64_t skip = std::min(latency - skipped, frames);
+        skipped += skip;
+        for (int c = 0; c < numOutputs; ++c) kept[c] = outputs.channels()[c] + skip;
+        interleave(kept.data(), numOutputs, frames - skip, outputFrames.data());
+        output.write(outputFrames.data(), frames - skip);
+        summary.framesOut += frames - skip;
     };
 
     while (const int64_t frames = input.read(fileFrames.data(), blockSize)) {
@@ -109,6 +111,7 @@ RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
     // Quiet counts only once the output has passed the end of the input.
     inputs.clear();
     const bool untilQuiet = !tail.fixedFrames;
+    if (summary.framesOut == 0) latency = std::max<int64_t>(plugin.latency(), 0);
     const int64_t tailFrames = tail.fixedFrames.value_or(tail.longestFrames) + latency;
     bool quietEnough = false;
     for (int64_t done = 0; done < tailFrames && !quietEnough;) {

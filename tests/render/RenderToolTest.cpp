@@ -142,6 +142,106 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"AfterTheProgram", {"--program", "7", "--set", "9=0"}, 0, {5512, 11024}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+struct TextSettingCase {
+    const char* what;
+    std::vector<std::string> options;
+    std::string listedLine;  // the parameter's line in --list, as a pattern
+};
+
+void PrintTo(const TextSettingCase& c, std::ostream* os) { *os << c.what; }
+
+class TextSetting : public testing::TestWithParam<TextSettingCase> {};
+
+// A text picks the middle of the values that show it, so the step it stands for is hit for sure.
+TEST_P(TextSetting, PicksAValueThatShowsTheText) {
+    std::vector<std::string> arguments = {"--list"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    const auto result = runRender(arguments, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::regex_search(result.out, std::regex("\n" + GetParam().listedLine + "\n")))
+        << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextSetting,
+    testing::Values(TextSettingCase{"Enumeration",
+                                    {"--set-text", "Pan 1=Auto 50%", "--set-text", "Wave 1=TRI"},
+                                    R"(\s*7\s+Wave 1\s+0\.499750\s+TRI\s+waveform)"},
+                    TextSettingCase{"EnumerationInAnyCase",
+                                    {"--set-text", "Pan 1=auto 50%", "--set-text", "wave 1=tri"},
+                                    R"(\s*7\s+Wave 1\s+0\.499750\s+TRI\s+waveform)"},
+                    TextSettingCase{"SameTextTheLabelTellsApart",
+                                    {"--set-text", "Filter=12 dB analog"},
+                                    R"(\s*15\s+Filter\s+0\.750000\s+12 dB\s+analog)"},
+                    TextSettingCase{"WithoutTheLabelTheFirstOne",
+                                    {"--set-text", "Filter=12 dB"},
+                                    R"(\s*15\s+Filter\s+0\.[0-9]+\s+12 dB\s+digital)"},
+                    TextSettingCase{"NumberShownExactly",
+                                    {"--set-text", "Low Cutoff=200 Hz"},
+                                    R"(\s*16\s+Low Cutoff\s+0\.[0-9]+\s+200 Hz\s+frequency)"},
+                    TextSettingCase{"NumberInThousands",
+                                    {"--set-text", "Low Cutoff=1000Hz"},
+                                    R"(\s*16\s+Low Cutoff\s+0\.[0-9]+\s+1\.00 kHz\s+frequency)"},
+                    TextSettingCase{"NearestNumber",
+                                    {"--set-text", "Feedback 1=55.4%"},
+                                    R"(\s*4\s+Feedback 1\s+0\.[0-9]+\s+55%\s+amount)"},
+                    TextSettingCase{"NumberWithTheLabelAsUnit",
+                                    {"--set-text", "Tempo=97.6 bpm"},
+                                    R"(\s*0\s+Tempo\s+0\.[0-9]+\s+98\s+bpm)"},
+                    TextSettingCase{"AfterTheTempoOption",
+                                    {"--tempo", "140", "--set-text", "Tempo=97"},
+                                    R"(\s*0\s+Tempo\s+0\.[0-9]+\s+97\s+bpm)"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct TempoCase {
+    const char* what;
+    std::vector<std::string> options;
+    const char* tempo;
+    const char* fine;
+};
+
+void PrintTo(const TempoCase& c, std::ostream* os) { *os << c.what; }
+
+class TempoOption : public testing::TestWithParam<TempoCase> {};
+
+// --tempo sets our effects' Tempo (whole bpm) and Fine (the fraction); an explicit --set wins.
+TEST_P(TempoOption, SetsTempoAndFine) {
+    std::vector<std::string> arguments = {"--list", "--plugin", "lite"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    const auto result = runRender(arguments, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::regex_search(
+        result.out, std::regex(std::string(R"(\n\s*0\s+Tempo\s+\S+\s+)") + GetParam().tempo)))
+        << result.out;
+    EXPECT_TRUE(std::regex_search(
+        result.out, std::regex(std::string(R"(\n\s*1\s+Fine\s+\S+\s+)") + GetParam().fine)))
+        << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TempoOption,
+    testing::Values(TempoCase{"Whole", {"--tempo", "133"}, "133 ", "0\\.00 "},
+                    TempoCase{"WithFraction", {"--tempo", "97.25"}, "97 ", "0\\.25 "},
+                    TempoCase{"Slowest", {"--tempo", "30"}, "30 ", "0\\.00 "},
+                    TempoCase{"Fastest", {"--tempo", "251"}, "250 ", "1\\.00 "},
+                    TempoCase{
+                        "SetWins", {"--set", "Fine=0.5", "--tempo", "97.25"}, "97 ", "0\\.50 "},
+                    TempoCase{"NoneKeepsTheProgram", {"--meter", "3/4"}, "120 ", "0\\.00 "}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// 97.25 bpm at 44100 Hz: 27208 frames a beat, 3/4 of it (the default Delay and Measure) 20406.
+TEST(TempoOption, MovesTheEchoes) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 30000), kFloatWav);
+    const auto result =
+        runRender({"--plugin", "lite", "--tempo", "97.25", "--tail", "0", "in.wav", "out.wav"},
+                  folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto echoes = loudFrames(readSound(folder / "out.wav"), 0, 2);
+    ASSERT_EQ(echoes.size(), 2u);
+    EXPECT_EQ(echoes[1].frame, 20406);
+}
+
 TEST(Listing, ShowsEveryParameterThenThePrograms) {
     const auto result = runRender({"--list", "--plugin", "lite"}, ".");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
