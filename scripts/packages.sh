@@ -1,7 +1,7 @@
 # Sourced by the other scripts: makes sure the Debian packages the build needs are present.
 # As root it installs what is missing; otherwise it prints the line to run and stops.
 ONDREL_PACKAGES=(cmake g++ make pkg-config binutils libgtest-dev libbenchmark-dev
-                 libsndfile1-dev zam-plugins)
+                 libsndfile1-dev zam-plugins lsp-plugins-vst)
 # The sanitizer and fuzzing build: clang with its sanitizer runtimes and libFuzzer.
 ONDREL_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -6,6 +6,7 @@
 
 #include "FileRenderer.h"
 #include "HostedPlugin.h"
+#include "InterruptCleanup.h"
 #include "ParameterListing.h"
 #include "PluginLoadError.h"
 #include "PluginLocator.h"
@@ -96,6 +97,7 @@ int listParameters(const RenderOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installInterruptCleanup();
     try {
         const RenderOptions options =
             parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "InterruptCleanup.h"
 #include "RenderErrors.h"
 
 namespace ondrel::render {
@@ -43,6 +44,7 @@ SoundFileWriter::SoundFileWriter(const std::string& path, int channels, int samp
         throw FileError("cannot write output " + path + ": " + std::strerror(errno));
     }
     temporaryPath = pattern.data();
+    removeOnInterrupt(temporaryPath);
     allowWhatUmaskAllows(descriptor);
     SF_INFO info{};
     info.channels = channels;
@@ -52,6 +54,7 @@ SoundFileWriter::SoundFileWriter(const std::string& path, int channels, int samp
     if (!file) {
         const std::string reason = sf_strerror(nullptr);
         close(descriptor);
+        keepOnInterrupt();
         std::remove(temporaryPath.c_str());
         throw FileError("cannot write output " + path + ": " + reason);
     }
@@ -61,6 +64,7 @@ SoundFileWriter::SoundFileWriter(const std::string& path, int channels, int samp
 SoundFileWriter::~SoundFileWriter() {
     if (file) {
         sf_close(file);
+        keepOnInterrupt();
         std::remove(temporaryPath.c_str());
     }
 }
@@ -74,8 +78,10 @@ void SoundFileWriter::write(const float* interleaved, int64_t frames) {
 void SoundFileWriter::commit() {
     const int closed = sf_close(file);
     file = nullptr;
-    if (closed != 0 || std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-        const std::string reason = closed != 0 ? sf_error_number(closed) : std::strerror(errno);
+    const bool renamed = closed == 0 && std::rename(temporaryPath.c_str(), path.c_str()) == 0;
+    const std::string reason = closed != 0 ? sf_error_number(closed) : std::strerror(errno);
+    keepOnInterrupt();
+    if (!renamed) {
         std::remove(temporaryPath.c_str());
         throw FileError("cannot write output " + path + ": " + reason);
     }

@@ -1,0 +1,100 @@
+// ondrel-render with plug-ins other than ours: a stand-in that asks the host everything, and
+// Debian's plug-ins that report a latency.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "RenderCommand.h"
+#include "SoundFiles.h"
+
+namespace {
+
+using namespace ondrel::testing;
+
+constexpr int kFloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+constexpr long kClickFrame = 1000;
+
+Sound clickAt(int sampleRate, long frames, long at, float level) {
+    Sound sound = impulse(1, sampleRate, frames, {});
+    sound.samples[at] = level;
+    return sound;
+}
+
+long loudestFrame(const Sound& sound) {
+    long loudest = 0;
+    for (long f = 0; f < sound.frames(); ++f) {
+        if (std::fabs(sound.at(f, 0)) > std::fabs(sound.at(loudest, 0))) loudest = f;
+    }
+    return loudest;
+}
+
+// The stand-in delays its input by 64 frames, reports that at resume and asks for MIDI.
+TEST(OtherPlugin, LatencyIsCompensatedAndMidiWarnedAbout) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", clickAt(44100, 4410, kClickFrame, 0.5f), kFloatWav);
+    const auto result =
+        runRender({"--plugin", FAKE_ASKS_HOST, "--block", "16", "--tail", "0", "in.wav", "out.wav"},
+                  folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "ondrel-render: the plug-in has 2 inputs, the file 1 channel\n"
+              "ondrel-render: the plug-in asks for MIDI; it gets no notes here\n");
+    const Sound out = readSound(folder / "out.wav");
+    EXPECT_EQ(out.frames(), 4410);
+    EXPECT_EQ(loudestFrame(out), kClickFrame);
+    EXPECT_EQ(out.at(kClickFrame, 0), 0.5f);
+}
+
+// A plug-in that gives no tail size rings out for 2 s of quiet after the input, plus 0.1 s;
+// its latency adds to the tail, so the click it still holds at the input's end comes out.
+TEST(OtherPlugin, QuietWindowWithoutATailSizeIsTwoSeconds) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", clickAt(44100, 4410, 4409, 0.5f), kFloatWav);
+    const auto result = runRender({"--plugin", FAKE_ASKS_HOST, "in.wav", "out.wav"}, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const Sound out = readSound(folder / "out.wav");
+    EXPECT_EQ(out.frames(), 4410 + 2 * 44100 + 4410);
+    EXPECT_EQ(out.at(4409, 0), 0.5f);
+}
+
+struct LatencyCase {
+    const char* what;
+    const char* path;
+    int sampleRate;
+    int blockSize;
+};
+
+void PrintTo(const LatencyCase& c, std::ostream* os) { *os << c.what; }
+
+class ReportedLatency : public testing::TestWithParam<LatencyCase> {};
+
+// These report their look-ahead in their first block (LSP's limiter: 5 ms, with IOChanged;
+// ZaMaximX2: 480 frames, without): the click must come out where it went in.
+TEST_P(ReportedLatency, OutputLinesUpWithTheInput) {
+    const auto& c = GetParam();
+    if (access(c.path, R_OK) != 0) GTEST_SKIP() << c.path << " is not installed";
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", clickAt(c.sampleRate, 8000, kClickFrame, 0.5f), kFloatWav);
+    const auto result = runRender({"--plugin", c.path, "--block", std::to_string(c.blockSize),
+                                   "--tail", "0", "in.wav", "out.wav"},
+                                  folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const Sound out = readSound(folder / "out.wav");
+    EXPECT_EQ(out.frames(), 8000);
+    EXPECT_EQ(loudestFrame(out), kClickFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportedLatency,
+    testing::Values(LatencyCase{"LspLimiterAt44100", "/usr/lib/vst/lsp-plugins/limiter-mono.so",
+                                44100, 512},
+                    LatencyCase{"LspLimiterAt48000BlockBelowTheLatency",
+                                "/usr/lib/vst/lsp-plugins/limiter-mono.so", 48000, 100},
+                    LatencyCase{"ZamMaximiser", "/usr/lib/vst/ZaMaximX2-vst.so", 44100, 4096}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
