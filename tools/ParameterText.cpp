@@ -15,8 +15,18 @@ namespace {
 
 // Fine enough that every step of the project's parameters (at most 221) shows several times.
 constexpr int kScanSteps = 4000;
+// Between the neighbours of the nearest number, for plug-ins that show finer numbers.
+constexpr int kRefineSteps = 400;
 // A parameter showing more texts than this is listed by its numeric range.
 constexpr std::size_t kMostTextsListed = 16;
+
+// Values from `from` to `to` in equal steps.
+struct Scan {
+    double from;
+    double to;
+    int steps;
+    float valueAt(int step) const { return float(from + (to - from) * step / steps); }
+};
 
 // The values from first to last step all show display and label.
 struct ShownText {
@@ -25,14 +35,17 @@ struct ShownText {
     std::string display;
     std::string label;
     std::string withLabel() const { return label.empty() ? display : display + " " + label; }
-    float middle() const { return float((firstStep + lastStep) / 2) / kScanSteps; }
 };
 
-std::vector<ShownText> scanTexts(host::HostedPlugin& plugin, int32_t index) {
+float middleOf(const ShownText& shown, const Scan& scan) {
+    return scan.valueAt((shown.firstStep + shown.lastStep) / 2);
+}
+
+std::vector<ShownText> scanTexts(host::HostedPlugin& plugin, int32_t index, const Scan& scan) {
     const float original = plugin.parameter(index);
     std::vector<ShownText> texts;
-    for (int step = 0; step <= kScanSteps; ++step) {
-        plugin.setParameter(index, float(step) / kScanSteps);
+    for (int step = 0; step <= scan.steps; ++step) {
+        plugin.setParameter(index, scan.valueAt(step));
         const std::string display = trimmed(plugin.parameterDisplay(index));
         const std::string label = trimmed(plugin.parameterLabel(index));
         if (!texts.empty() && texts.back().display == display && texts.back().label == label) {
@@ -120,44 +133,62 @@ std::string whatItShows(const std::vector<ShownText>& texts) {
     return joined(parts);
 }
 
+// The text whose number is nearest to asked among those in asked's unit (or any, if it has
+// none), and the range of those numbers.
+struct Nearest {
+    const ShownText* text = nullptr;
+    double distance = INFINITY;
+    double lowest = INFINITY;
+    double highest = -INFINITY;
+};
+
+Nearest nearestNumber(const std::vector<ShownText>& texts, const Quantity& asked) {
+    Nearest nearest;
+    for (const ShownText& shown : texts) {
+        const auto quantity = quantityOf(shown.display);
+        if (!quantity) continue;
+        const bool sameUnit = asked.unit.empty() || asked.unit == quantity->unit ||
+                              asked.unit == quantity->unit + folded(shown.label);
+        if (!sameUnit) continue;
+        nearest.lowest = std::min(nearest.lowest, quantity->number);
+        nearest.highest = std::max(nearest.highest, quantity->number);
+        const double distance = std::fabs(quantity->number - asked.number);
+        if (distance < nearest.distance) {
+            nearest.text = &shown;
+            nearest.distance = distance;
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
 float valueShowing(host::HostedPlugin& plugin, int32_t index, const std::string& text) {
-    const std::vector<ShownText> texts = scanTexts(plugin, index);
+    const Scan scan{0.0, 1.0, kScanSteps};
+    const std::vector<ShownText> texts = scanTexts(plugin, index, scan);
     const std::string wanted = folded(text);
     for (bool withLabel : {true, false}) {
         for (const ShownText& shown : texts) {
             if (folded(withLabel ? shown.withLabel() : shown.display) == wanted) {
-                return shown.middle();
+                return middleOf(shown, scan);
             }
         }
     }
 
-    const ShownText* nearest = nullptr;
-    double nearestDistance = 0.0;
-    double lowest = INFINITY;
-    double highest = -INFINITY;
-    if (const auto asked = quantityOf(text)) {
-        for (const ShownText& shown : texts) {
-            const auto quantity = quantityOf(shown.display);
-            if (!quantity) continue;
-            const bool sameUnit = asked->unit.empty() || asked->unit == quantity->unit ||
-                                  asked->unit == quantity->unit + folded(shown.label);
-            if (!sameUnit) continue;
-            lowest = std::min(lowest, quantity->number);
-            highest = std::max(highest, quantity->number);
-            const double distance = std::fabs(quantity->number - asked->number);
-            if (!nearest || distance < nearestDistance) {
-                nearest = &shown;
-                nearestDistance = distance;
-            }
-        }
-        if (nearest && asked->number >= lowest && asked->number <= highest) {
-            return nearest->middle();
-        }
+    const auto asked = quantityOf(text);
+    const Nearest nearest = asked ? nearestNumber(texts, *asked) : Nearest{};
+    if (!nearest.text || asked->number < nearest.lowest || asked->number > nearest.highest) {
+        throw CommandLineError("--set-text " + trimmed(plugin.parameterName(index)) + "=" + text +
+                               ": no value shows this; the parameter shows " + whatItShows(texts));
     }
-    throw CommandLineError("--set-text " + trimmed(plugin.parameterName(index)) + "=" + text +
-                           ": no value shows this; the parameter shows " + whatItShows(texts));
+    if (nearest.distance == 0.0) return middleOf(*nearest.text, scan);
+    const Scan between{scan.valueAt(std::max(nearest.text->firstStep - 1, 0)),
+                       scan.valueAt(std::min(nearest.text->lastStep + 1, kScanSteps)),
+                       kRefineSteps};
+    const std::vector<ShownText> finer = scanTexts(plugin, index, between);
+    const Nearest closer = nearestNumber(finer, *asked);
+    return closer.text && closer.distance < nearest.distance ? middleOf(*closer.text, between)
+                                                             : middleOf(*nearest.text, scan);
 }
 
 }  // namespace ondrel::render

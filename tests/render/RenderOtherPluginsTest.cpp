@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "RenderCommand.h"
@@ -59,6 +60,53 @@ TEST(OtherPlugin, QuietWindowWithoutATailSizeIsTwoSeconds) {
     const Sound out = readSound(folder / "out.wav");
     EXPECT_EQ(out.frames(), 4410 + 2 * 44100 + 4410);
     EXPECT_EQ(out.at(4409, 0), 0.5f);
+}
+
+constexpr const char* kZamDelay = "/usr/lib/vst/ZamDelay-vst.so";
+
+struct SyncCase {
+    const char* what;
+    const char* tempo;
+    double echoSeconds;
+};
+
+void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.what; }
+
+class TempoSync : public testing::TestWithParam<SyncCase> {};
+
+// ZamDelay synced to the host asks for the time on every block; its default Divisor is a
+// quarter note. Without a tempo from the host it would fall back to its free 160 ms.
+TEST_P(TempoSync, ThirdPartyDelayFollowsTheTempoOption) {
+    if (access(kZamDelay, R_OK) != 0) GTEST_SKIP() << "zam-plugins is not installed";
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", clickAt(44100, 30000, 0, 0.5f), kFloatWav);
+    const auto result =
+        runRender({"--plugin", kZamDelay, "--set", "Sync BPM=1", "--set-text", "Dry/Wet=1",
+                   "--tempo", GetParam().tempo, "--tail", "0", "in.wav", "out.wav"},
+                  folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NEAR(double(loudestFrame(readSound(folder / "out.wav"))),
+                GetParam().echoSeconds * 44100.0, 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TempoSync,
+                         testing::Values(SyncCase{"At100", "100", 0.6},
+                                         SyncCase{"At150", "150", 0.4},
+                                         SyncCase{"Default120", "120", 0.5}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Its Time shows milliseconds with six decimals: the nearest value is found between the steps
+// of the first scan.
+TEST(OtherPlugin, TextOfAFineNumberFindsTheNearestValue) {
+    if (access(kZamDelay, R_OK) != 0) GTEST_SKIP() << "zam-plugins is not installed";
+    const auto result =
+        runRender({"--list", "--plugin", kZamDelay, "--set-text", "Time=250 ms"}, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::smatch shown;
+    ASSERT_TRUE(
+        std::regex_search(result.out, shown, std::regex(R"(\n\s*1\s+Time\s+\S+\s+(\S+)\s+ms)")))
+        << result.out;
+    EXPECT_NEAR(std::stod(shown[1]), 250.0, 0.01);
 }
 
 struct LatencyCase {
