@@ -11,6 +11,7 @@ namespace ondrel::render {
 const char* const kUsage =
     "usage: ondrel-render [options] INPUT OUTPUT\n"
     "       ondrel-render --list [--plugin P] [--program N] [--set NAME=VALUE]...\n"
+    "                            [--set-text NAME=TEXT]... [--tempo BPM]\n"
     "Runs an audio file through a VST plug-in and writes a WAV file.\n"
     "  --plugin ondrel|lite|PATH  the plug-in (default ondrel)\n"
     "  --program N                program to apply first (default 0)\n"
