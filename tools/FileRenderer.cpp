@@ -78,7 +78,8 @@ RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
     const int fileChannels = input.channels();
     // The plug-in's first latency frames come before anything it heard: they are left out, and
     // the tail runs that much longer, so the output lines up with the input. Plug-ins report it
-    // as late as their first block, so it is read again until the first frame is kept.
+    // as late as their first block, so it is read again until the first frame is kept. A
+    // latency beyond the longest tail is taken as that long.
     int64_t latency = 0;
     std::vector<float> fileFrames(std::size_t(blockSize) * fileChannels);
     std::vector<float> outputFrames(std::size_t(blockSize) * numOutputs);
@@ -91,7 +92,8 @@ RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
     const auto started = std::chrono::steady_clock::now();
 
     auto keep = [&](int64_t frames) {
-        if (summary.framesOut == 0) latency = std::max<int64_t>(plugin.latency(), 0);
+        if (summary.framesOut == 0)
+            latency = std::clamp<int64_t>(plugin.latency(), 0, tail.longestFrames);
         const int64_t skip = std::min(latency - skipped, frames);
         skipped += skip;
         for (int c = 0; c < numOutputs; ++c) kept[c] = outputs.channels()[c] + skip;
@@ -111,7 +113,8 @@ RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
     // Quiet counts only once the output has passed the end of the input.
     inputs.clear();
     const bool untilQuiet = !tail.fixedFrames;
-    if (summary.framesOut == 0) latency = std::max<int64_t>(plugin.latency(), 0);
+    if (summary.framesOut == 0)
+        latency = std::clamp<int64_t>(plugin.latency(), 0, tail.longestFrames);
     const int64_t tailFrames = tail.fixedFrames.value_or(tail.longestFrames) + latency;
     bool quietEnough = false;
     for (int64_t done = 0; done < tailFrames && !quietEnough;) {
