@@ -15,7 +15,7 @@ struct RenderSummary {
     int64_t framesIn = 0;
     int64_t framesOut = 0;
     double wallSeconds = 0.0;
-    // The tail reached its longest while the output was still sounding.
+    // The tail reached its longest before the output had been quiet for as long as it waits.
     bool cutWhileSounding = false;
 };
 

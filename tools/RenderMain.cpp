@@ -73,7 +73,7 @@ int renderInputToOutput(const RenderOptions& options) {
     plugin->suspend();
     if (summary.cutWhileSounding) {
         std::fprintf(stderr,
-                     "ondrel-render: the output was still sounding when the tail reached %.0f s; "
+                     "ondrel-render: the output had not gone quiet when the tail reached %.0f s; "
                      "it is cut there (--tail SECONDS renders longer)\n",
                      TailRule::kLongestSeconds);
     }

@@ -25,6 +25,7 @@ intptr_t hostWordAtOpen;
 HostCallback hostOf;
 FakeHostAnswers answers;
 [[maybe_unused]] float delayLine[kFakeLatency];
+[[maybe_unused]] intptr_t tailSizeAnswer;
 [[maybe_unused]] int delayPosition;
 
 [[maybe_unused]] intptr_t ask(AEffect* effect, int32_t opcode, intptr_t value = 0,
@@ -57,6 +58,7 @@ FakeHostAnswers answers;
         effect->initialDelay = kFakeLatency;
         answers.ioChanged = ask(effect, audioMasterIOChanged);
     }
+    if (opcode == effGetTailSize) return tailSizeAnswer;
 #else
     (void)value;
 #endif
@@ -93,13 +95,15 @@ FakeHostAnswers answers;
     return float(index == 0 ? versionAnswer : unknownRequestAnswer);
 }
 
-// ASKS_HOST: parameter 0 sets the latency to 1000 times the value and tells the host.
+// ASKS_HOST: parameter 0 sets the latency to 1000 times the value and tells the host;
+// parameter 1 the tail size it answers to a million times the value.
 [[maybe_unused]] void setParameter(AEffect* effect, int32_t index, float value) {
 #ifdef FAKE_PLUGIN_ASKS_HOST
     if (index == 0) {
         effect->initialDelay = int32_t(value * 1000.0f);
         ask(effect, audioMasterIOChanged);
     }
+    if (index == 1) tailSizeAnswer = intptr_t(double(value) * 1e6);
 #else
     (void)effect, (void)index, (void)value;
 #endif
@@ -136,6 +140,7 @@ __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback host)
     answers.canDoIOChanges = host(nullptr, audioMasterCanDo, 0, 0, ioChanges, 0.0f);
     answers.canDoSendEvents = host(nullptr, audioMasterCanDo, 0, 0, sendEvents, 0.0f);
     std::memset(delayLine, 0, sizeof delayLine);
+    tailSizeAnswer = 0;
     delayPosition = 0;
 #endif
 #ifdef FAKE_PLUGIN_NULL_ANSWER

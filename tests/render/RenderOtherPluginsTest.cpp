@@ -109,6 +109,42 @@ TEST(OtherPlugin, TextOfAFineNumberFindsTheNearestValue) {
     EXPECT_NEAR(std::stod(shown[1]), 250.0, 0.01);
 }
 
+struct TailSizeCase {
+    const char* what;
+    int sampleRate;
+    long framesOut;
+    const char* err;
+};
+
+void PrintTo(const TailSizeCase& c, std::ostream* os) { *os << c.what; }
+
+class AnsweredTailSize : public testing::TestWithParam<TailSizeCase> {};
+
+// The stand-in answers a tail size of 100000 frames: the quiet window is that plus 0.1 s, unless
+// 30 s end the tail first, which is then reported.
+TEST_P(AnsweredTailSize, SetsTheQuietWindow) {
+    const auto& c = GetParam();
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", clickAt(c.sampleRate, 1000, 10, 0.5f), kFloatWav);
+    const auto result = runRender(
+        {"--plugin", FAKE_ASKS_HOST, "--set", "1=0.1", "in.wav", "out.wav"}, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readSound(folder / "out.wav").frames(), c.framesOut);
+    EXPECT_EQ(result.err,
+              std::string("ondrel-render: the plug-in has 2 inputs, the file 1 channel\n"
+                          "ondrel-render: the plug-in asks for MIDI; it gets no notes here\n") +
+                  c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnsweredTailSize,
+    testing::Values(TailSizeCase{"WithinTheLongestTail", 8000, 1000 + 100000 + 800, ""},
+                    TailSizeCase{"BeyondTheLongestTail", 2000, 1000 + 30 * 2000,
+                                 "ondrel-render: the output had not gone quiet when the tail "
+                                 "reached 30 s; it is cut there (--tail SECONDS renders "
+                                 "longer)\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 struct LatencyCase {
     const char* what;
     const char* path;

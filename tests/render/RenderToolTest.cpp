@@ -349,7 +349,7 @@ TEST(Tail, CutAtThirtySecondsWhileSoundingIsReported) {
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(readSound(folder / "out.wav").frames(), 800 + 30 * 8000);
     EXPECT_EQ(result.err,
-              "ondrel-render: the output was still sounding when the tail reached 30 s; it is cut "
+              "ondrel-render: the output had not gone quiet when the tail reached 30 s; it is cut "
               "there (--tail SECONDS renders longer)\n");
 }
 
