@@ -52,7 +52,7 @@ intptr_t hostCallback(vst::AEffect* effect, int32_t opcode, int32_t, intptr_t, v
             return reinterpret_cast<intptr_t>(&context->time);
         case vst::audioMasterIOChanged:
             if (!effect) return 0;
-            context->latency = effect->initialDelay;
+            context->latency.store(effect->initialDelay, std::memory_order_relaxed);
             return 1;
         case vst::audioMasterWantMidi:
             context->wantsMidi = true;

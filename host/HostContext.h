@@ -2,6 +2,7 @@
 // the process-wide host callback.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "Transport.h"
@@ -13,8 +14,8 @@ struct HostContext {
     float sampleRate = 44100.0f;
     int32_t blockSize = 512;
     Transport transport;
-    vst::TimeInfo time{};  // for the block now running; updated before each block
-    int32_t latency = 0;   // initialDelay as last read (see HostedPlugin::latency)
+    vst::TimeInfo time{};             // for the block now running; the audio thread updates it
+    std::atomic<int32_t> latency{0};  // initialDelay as last read (see HostedPlugin::latency)
     bool wantsMidi = false;
 };
 

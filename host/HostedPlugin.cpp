@@ -29,11 +29,11 @@ bool prefersReplacing(const vst::AEffect& effect) {
     return (effect.flags & vst::kFlagCanReplacing) != 0 || !effect.process;
 }
 
-}  // namespace
-
 bool answersYes(const HostedPlugin& plugin, const char* capability) {
     return plugin.dispatch(vst::effCanDo, 0, 0, const_cast<char*>(capability)) > 0;
 }
+
+}  // namespace
 
 std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path,
                                                  std::optional<intptr_t> hostWord) {
@@ -65,10 +65,16 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path,
         throw PluginLoadError(path + ": the effect has no process function");
     }
     if (hostWord) effect->resvd1 = *hostWord;
+    try {
+        attachContext(effect, context.get());
+    } catch (const PluginLoadError&) {
+        effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+        throw;
+    }
     std::unique_ptr<HostedPlugin> plugin(
         new HostedPlugin(std::move(library), std::move(context), effect));
     plugin->dispatch(vst::effOpen);
-    plugin->context->latency = effect->initialDelay;
+    plugin->context->latency.store(effect->initialDelay, std::memory_order_relaxed);
     return plugin;
 }
 
@@ -77,9 +83,7 @@ HostedPlugin::HostedPlugin(std::unique_ptr<SharedLibrary> library,
     : library(std::move(library)),
       context(std::move(context)),
       effect(effect),
-      replacing(prefersReplacing(*effect)) {
-    attachContext(effect, this->context.get());
-}
+      replacing(prefersReplacing(*effect)) {}
 
 HostedPlugin::~HostedPlugin() {
     suspend();
@@ -155,7 +159,7 @@ void HostedPlugin::resume() {
     position = 0;
     context->time = timeAt(context->transport, context->sampleRate, 0, true);
     dispatch(vst::effMainsChanged, 0, 1);
-    context->latency = effect->initialDelay;
+    context->latency.store(effect->initialDelay, std::memory_order_relaxed);
     running = true;
 }
 
@@ -177,7 +181,7 @@ void HostedPlugin::process(float** inputs, float** outputs, int32_t frames) {
         effect->process(effect, inputs, outputs, frames);
     }
     // Some plug-ins set their latency in their first block without telling the host.
-    context->latency = effect->initialDelay;
+    context->latency.store(effect->initialDelay, std::memory_order_relaxed);
 }
 
 }  // namespace ondrel::host

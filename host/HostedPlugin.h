@@ -46,7 +46,7 @@ class HostedPlugin {
     int32_t numOutputs() const { return effect->numOutputs; }
     // Frames the output lags the input: initialDelay as read at open, at resume, after each
     // block and whenever the plug-in reports a change (IOChanged).
-    int32_t latency() const { return context->latency; }
+    int32_t latency() const { return context->latency.load(std::memory_order_relaxed); }
     // The plug-in asked for MIDI (WantMidi) or says it receives MIDI events.
     bool wantsMidi() const;
     // Frames the plug-in rings after its input stops, as it answers: 0 unknown, 1 none.
