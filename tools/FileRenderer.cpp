@@ -91,9 +91,13 @@ RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
     std::vector<float*> kept(numOutputs);
     const auto started = std::chrono::steady_clock::now();
 
-    auto keep = [&](int64_t frames) {
-        if (summary.framesOut == 0)
+    auto followLatency = [&] {
+        if (summary.framesOut == 0) {
             latency = std::clamp<int64_t>(plugin.latency(), 0, tail.longestFrames);
+        }
+    };
+    auto keep = [&](int64_t frames) {
+        followLatency();
         const int64_t skip = std::min(latency - skipped, frames);
         skipped += skip;
         for (int c = 0; c < numOutputs; ++c) kept[c] = outputs.channels()[c] + skip;
@@ -113,8 +117,7 @@ RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
     // Quiet counts only once the output has passed the end of the input.
     inputs.clear();
     const bool untilQuiet = !tail.fixedFrames;
-    if (summary.framesOut == 0)
-        latency = std::clamp<int64_t>(plugin.latency(), 0, tail.longestFrames);
+    followLatency();
     const int64_t tailFrames = tail.fixedFrames.value_or(tail.longestFrames) + latency;
     bool quietEnough = false;
     for (int64_t done = 0; done < tailFrames && !quietEnough;) {
