@@ -29,14 +29,33 @@ bool prefersReplacing(const vst::AEffect& effect) {
     return (effect.flags & vst::kFlagCanReplacing) != 0 || !effect.process;
 }
 
+bool answersYes(const HostedPlugin& plugin, const char* capability) {
+    return plugin.dispatch(vst::effCanDo, 0, 0, const_cast<char*>(capability)) > 0;
+}
+
 }  // namespace
 
 std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path,
                                                  std::optional<intptr_t> hostWord) {
+    return load(path, HostSettings{}, hostWord);
+}
+
+std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path,
+                                                 const HostSettings& settings,
+                                                 std::optional<intptr_t> hostWord) {
     auto library = std::make_unique<SharedLibrary>(path);
     EntryPoint entry = findEntryPoint(*library);
     if (!entry) throw PluginLoadError(path + " is not a VST plug-in: no VSTPluginMain or main");
-    vst::AEffect* effect = entry(hostCallback);
+    auto context = std::make_unique<HostContext>();
+    context->sampleRate = settings.sampleRate;
+    context->blockSize = settings.blockSize;
+    context->transport = settings.transport;
+    context->time = timeAt(settings.transport, settings.sampleRate, 0, true);
+    vst::AEffect* effect = nullptr;
+    {
+        const LoadingScope loading(context.get());
+        effect = entry(hostCallback);
+    }
     if (!effect) throw PluginLoadError(path + ": the plug-in created no effect");
     if (effect->magic != vst::kEffectMagic) {
         throw PluginLoadError(path + ": the effect record has a bad magic number");
@@ -46,17 +65,35 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path,
         throw PluginLoadError(path + ": the effect has no process function");
     }
     if (hostWord) effect->resvd1 = *hostWord;
-    std::unique_ptr<HostedPlugin> plugin(new HostedPlugin(std::move(library), effect));
+    try {
+        attachContext(effect, context.get());
+    } catch (const PluginLoadError&) {
+        effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+        throw;
+    }
+    std::unique_ptr<HostedPlugin> plugin(
+        new HostedPlugin(std::move(library), std::move(context), effect));
     plugin->dispatch(vst::effOpen);
+    plugin->context->latency.store(effect->initialDelay, std::memory_order_relaxed);
     return plugin;
 }
 
-HostedPlugin::HostedPlugin(std::unique_ptr<SharedLibrary> library, vst::AEffect* effect)
-    : library(std::move(library)), effect(effect), replacing(prefersReplacing(*effect)) {}
+HostedPlugin::HostedPlugin(std::unique_ptr<SharedLibrary> library,
+                           std::unique_ptr<HostContext> context, vst::AEffect* effect)
+    : library(std::move(library)),
+      context(std::move(context)),
+      effect(effect),
+      replacing(prefersReplacing(*effect)) {}
 
 HostedPlugin::~HostedPlugin() {
     suspend();
     dispatch(vst::effClose);
+    detachContext(effect);
+}
+
+bool HostedPlugin::wantsMidi() const {
+    return context->wantsMidi || answersYes(*this, "receiveVstMidiEvent") ||
+           answersYes(*this, "receiveVstEvents");
 }
 
 intptr_t HostedPlugin::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr,
@@ -107,14 +144,22 @@ std::vector<std::string> HostedPlugin::programNames() {
 }
 
 void HostedPlugin::setSampleRate(float sampleRate) {
+    context->sampleRate = sampleRate;
+    context->time = timeAt(context->transport, sampleRate, position, position == 0);
     dispatch(vst::effSetSampleRate, 0, 0, nullptr, sampleRate);
 }
 
-void HostedPlugin::setBlockSize(int32_t frames) { dispatch(vst::effSetBlockSize, 0, frames); }
+void HostedPlugin::setBlockSize(int32_t frames) {
+    context->blockSize = frames;
+    dispatch(vst::effSetBlockSize, 0, frames);
+}
 
 void HostedPlugin::resume() {
     if (running) return;
+    position = 0;
+    context->time = timeAt(context->transport, context->sampleRate, 0, true);
     dispatch(vst::effMainsChanged, 0, 1);
+    context->latency.store(effect->initialDelay, std::memory_order_relaxed);
     running = true;
 }
 
@@ -125,14 +170,18 @@ void HostedPlugin::suspend() {
 }
 
 void HostedPlugin::process(float** inputs, float** outputs, int32_t frames) {
+    context->time = timeAt(context->transport, context->sampleRate, position, position == 0);
+    position += std::max(frames, 0);
     if (replacing) {
         effect->processReplacing(effect, inputs, outputs, frames);
-        return;
+    } else {
+        for (int32_t channel = 0; channel < numOutputs(); ++channel) {
+            std::fill(outputs[channel], outputs[channel] + std::max(frames, 0), 0.0f);
+        }
+        effect->process(effect, inputs, outputs, frames);
     }
-    for (int32_t channel = 0; channel < numOutputs(); ++channel) {
-        std::fill(outputs[channel], outputs[channel] + std::max(frames, 0), 0.0f);
-    }
-    effect->process(effect, inputs, outputs, frames);
+    // Some plug-ins set their latency in their first block without telling the host.
+    context->latency.store(effect->initialDelay, std::memory_order_relaxed);
 }
 
 }  // namespace ondrel::host

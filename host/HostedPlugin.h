@@ -7,10 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "HostContext.h"
 #include "SharedLibrary.h"
+#include "Transport.h"
 #include "VstAbi.h"
 
 namespace ondrel::host {
+
+// What the host answers from the moment the entry point runs, before any setting is sent.
+struct HostSettings {
+    float sampleRate = 44100.0f;
+    int32_t blockSize = 512;
+    Transport transport;
+};
 
 class HostedPlugin {
   public:
@@ -20,6 +29,8 @@ class HostedPlugin {
     // resvd1 is the host's own field (Ardour keeps its pointer there); a hostWord given is
     // written into it before the effect is opened.
     static std::unique_ptr<HostedPlugin> load(const std::string& path,
+                                              std::optional<intptr_t> hostWord = std::nullopt);
+    static std::unique_ptr<HostedPlugin> load(const std::string& path, const HostSettings& settings,
                                               std::optional<intptr_t> hostWord = std::nullopt);
 
     // Suspends the effect if it runs, closes it (the effect deletes itself), unloads the file.
@@ -33,6 +44,13 @@ class HostedPlugin {
     int32_t numPrograms() const { return effect->numPrograms; }
     int32_t numInputs() const { return effect->numInputs; }
     int32_t numOutputs() const { return effect->numOutputs; }
+    // Frames the output lags the input: initialDelay as read at open, at resume, after each
+    // block and whenever the plug-in reports a change (IOChanged).
+    int32_t latency() const { return context->latency.load(std::memory_order_relaxed); }
+    // The plug-in asked for MIDI (WantMidi) or says it receives MIDI events.
+    bool wantsMidi() const;
+    // Frames the plug-in rings after its input stops, as it answers: 0 unknown, 1 none.
+    intptr_t tailSize() const { return dispatch(vst::effGetTailSize); }
     // True when blocks go to processReplacing, false when to the accumulating process.
     bool replaces() const { return replacing; }
 
@@ -50,13 +68,15 @@ class HostedPlugin {
     // at the end, so the plug-in reads as before when its programs keep their edits.
     std::vector<std::string> programNames();
 
-    // Settings a host hands over while the effect is suspended.
+    // Settings a host hands over while the effect is suspended; the host's answers follow them.
     void setSampleRate(float sampleRate);
     void setBlockSize(int32_t frames);
+    // Starts the transport again at its first frame.
     void resume();
     void suspend();
 
-    // Audio thread. Overwrites numOutputs() channels of frames samples; no allocation.
+    // Audio thread. Overwrites numOutputs() channels of frames samples; no allocation. The time
+    // record the plug-in may ask for describes the block's first frame.
     void process(float** inputs, float** outputs, int32_t frames);
 
     // Any request by its opcode, answered as the plug-in answers it, for what the calls above
@@ -66,14 +86,17 @@ class HostedPlugin {
                       float opt = 0.0f) const;
 
   private:
-    HostedPlugin(std::unique_ptr<SharedLibrary> library, vst::AEffect* effect);
+    HostedPlugin(std::unique_ptr<SharedLibrary> library, std::unique_ptr<HostContext> context,
+                 vst::AEffect* effect);
 
     std::string text(int32_t opcode, int32_t index) const;
 
     std::unique_ptr<SharedLibrary> library;
+    std::unique_ptr<HostContext> context;
     vst::AEffect* effect;
     bool replacing;
     bool running = false;
+    int64_t position = 0;  // frames processed since resume
 };
 
 }  // namespace ondrel::host

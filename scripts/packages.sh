@@ -1,7 +1,7 @@
 # Sourced by the other scripts: makes sure the Debian packages the build needs are present.
 # As root it installs what is missing; otherwise it prints the line to run and stops.
 ONDREL_PACKAGES=(cmake g++ make pkg-config binutils libgtest-dev libbenchmark-dev
-                 libsndfile1-dev zam-plugins)
+                 libsndfile1-dev zam-plugins lsp-plugins-vst)
 # The LV2 bundles' headers, and the LV2 tools and hosts their tests run (sordi holds
 # sord_validate, which lv2_validate calls).
 ONDREL_PACKAGES+=(lv2-dev sordi lilv-utils lv2file ecasound)

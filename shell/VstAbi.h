@@ -91,6 +91,8 @@ enum EffectOpcode : int32_t {
     effMainsChanged = 12,
     effIdentify = 22,
     effCanBeAutomated = 26,
+    effCanDo = 51,
+    effGetTailSize = 52,
 };
 
 // Requests a plug-in sends through the host callback.
@@ -100,6 +102,60 @@ enum HostOpcode : int32_t {
     audioMasterCurrentId = 2,
     audioMasterIdle = 3,
     audioMasterPinConnected = 4,
+    audioMasterWantMidi = 6,
+    audioMasterGetTime = 7,
+    audioMasterIOChanged = 13,
+    audioMasterGetSampleRate = 16,
+    audioMasterGetBlockSize = 17,
+    audioMasterGetCurrentProcessLevel = 23,
+    audioMasterGetVendorString = 32,
+    audioMasterGetProductString = 33,
+    audioMasterGetVendorVersion = 34,
+    audioMasterCanDo = 37,
+};
+
+// The answer to audioMasterGetCurrentProcessLevel for a host that renders offline.
+inline constexpr intptr_t kProcessLevelOffline = 4;
+// The longest text hosts and plug-ins exchange for vendor and product names, terminator included.
+inline constexpr std::size_t kMaxVendorText = 64;
+
+// The transport as the host reports it for the block about to run (audioMasterGetTime).
+// Positions in quarter notes; flags say which fields hold something.
+struct TimeInfo {
+    double samplePos;
+    double sampleRate;
+    double nanoSeconds;
+    double ppqPos;
+    double tempo;
+    double barStartPos;
+    double cycleStartPos;
+    double cycleEndPos;
+    int32_t timeSigNumerator;
+    int32_t timeSigDenominator;
+    int32_t smpteOffset;
+    int32_t smpteFrameRate;
+    int32_t samplesToNextClock;
+    int32_t flags;
+};
+
+static_assert(sizeof(TimeInfo) == 88, "plug-ins read an 88-byte time record");
+static_assert(offsetof(TimeInfo, tempo) == 32);
+static_assert(offsetof(TimeInfo, timeSigNumerator) == 64);
+static_assert(offsetof(TimeInfo, flags) == 84);
+
+enum TimeInfoFlags : int32_t {
+    kTransportChanged = 1,
+    kTransportPlaying = 2,
+    kTransportCycleActive = 4,
+    kTransportRecording = 8,
+    kNanosValid = 1 << 8,
+    kPpqPosValid = 1 << 9,
+    kTempoValid = 1 << 10,
+    kBarsValid = 1 << 11,
+    kCyclePosValid = 1 << 12,
+    kTimeSigValid = 1 << 13,
+    kSmpteValid = 1 << 14,
+    kClockValid = 1 << 15,
 };
 
 }  // namespace ondrel::vst

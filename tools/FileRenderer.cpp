@@ -49,9 +49,10 @@ void interleave(float** outputs, int numOutputs, int64_t frames, float* interlea
 class QuietRun {
   public:
     explicit QuietRun(int64_t wanted) : wanted(wanted) {}
-    // Answers how many of the block's frames are needed to complete the run, or -1 if none.
-    int64_t frameCompleting(float** outputs, int numOutputs, int64_t frames) {
-        for (int64_t f = 0; f < frames; ++f) {
+    // Looks at every frame from first on; answers how many of the block's frames are needed to
+    // complete the run, or -1 if it is not complete by the block's end.
+    int64_t frameCompleting(float** outputs, int numOutputs, int64_t first, int64_t frames) {
+        for (int64_t f = first; f < frames; ++f) {
             bool quiet = true;
             for (int c = 0; c < numOutputs; ++c) {
                 quiet = quiet && std::fabs(outputs[c][f]) < TailRule::kQuietLevel;
@@ -61,7 +62,6 @@ class QuietRun {
         }
         return -1;
     }
-    bool complete() const { return length >= wanted; }
 
   private:
     int64_t wanted;
@@ -76,43 +76,62 @@ RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
     const int numInputs = plugin.numInputs();
     const int numOutputs = plugin.numOutputs();
     const int fileChannels = input.channels();
+    // The plug-in's first latency frames come before anything it heard: they are left out, and
+    // the tail runs that much longer, so the output lines up with the input. Plug-ins report it
+    // as late as their first block, so it is read again until the first frame is kept. A
+    // latency beyond the longest tail is taken as that long.
+    int64_t latency = 0;
     std::vector<float> fileFrames(std::size_t(blockSize) * fileChannels);
     std::vector<float> outputFrames(std::size_t(blockSize) * numOutputs);
     ChannelBlock inputs(std::max(numInputs, 1), blockSize);
     ChannelBlock outputs(numOutputs, blockSize);
     QuietRun quiet(tail.quietFrames);
     RenderSummary summary;
+    int64_t skipped = 0;
+    std::vector<float*> kept(numOutputs);
     const auto started = std::chrono::steady_clock::now();
 
-    // Runs one block and answers after how many of its frames the output completed a quiet run.
-    auto processBlock = [&](int64_t frames) {
-        plugin.process(inputs.channels(), outputs.channels(), int32_t(frames));
-        return quiet.frameCompleting(outputs.channels(), numOutputs, frames);
+    auto followLatency = [&] {
+        if (summary.framesOut == 0) {
+            latency = std::clamp<int64_t>(plugin.latency(), 0, tail.longestFrames);
+        }
     };
     auto keep = [&](int64_t frames) {
-        interleave(outputs.channels(), numOutputs, frames, outputFrames.data());
-        output.write(outputFrames.data(), frames);
-        summary.framesOut += frames;
+        followLatency();
+        const int64_t skip = std::min(latency - skipped, frames);
+        skipped += skip;
+        for (int c = 0; c < numOutputs; ++c) kept[c] = outputs.channels()[c] + skip;
+        interleave(kept.data(), numOutputs, frames - skip, outputFrames.data());
+        output.write(outputFrames.data(), frames - skip);
+        summary.framesOut += frames - skip;
     };
 
     while (const int64_t frames = input.read(fileFrames.data(), blockSize)) {
         splitFileFrames(fileFrames.data(), frames, fileChannels, inputs.channels(), numInputs);
-        processBlock(frames);
+        plugin.process(inputs.channels(), outputs.channels(), int32_t(frames));
         keep(frames);
         summary.framesIn += frames;
         progress.showInput(summary.framesIn, input.frames());
     }
 
+    // Quiet counts only once the output has passed the end of the input.
     inputs.clear();
     const bool untilQuiet = !tail.fixedFrames;
-    const int64_t tailFrames = tail.fixedFrames.value_or(tail.longestFrames);
-    for (int64_t done = 0; done < tailFrames && !(untilQuiet && quiet.complete());) {
+    followLatency();
+    const int64_t tailFrames = tail.fixedFrames.value_or(tail.longestFrames) + latency;
+    bool quietEnough = false;
+    for (int64_t done = 0; done < tailFrames && !quietEnough;) {
         const int64_t frames = std::min<int64_t>(blockSize, tailFrames - done);
-        const int64_t completing = processBlock(frames);
-        keep(untilQuiet && completing >= 0 ? completing : frames);
+        plugin.process(inputs.channels(), outputs.channels(), int32_t(frames));
+        const int64_t first = std::clamp<int64_t>(latency - done, 0, frames);
+        const int64_t completing =
+            untilQuiet ? quiet.frameCompleting(outputs.channels(), numOutputs, first, frames) : -1;
+        quietEnough = completing >= 0;
+        keep(quietEnough ? completing : frames);
         done += frames;
         progress.showTail(double(done) / input.sampleRate());
     }
+    summary.cutWhileSounding = untilQuiet && !quietEnough;
     progress.finish();
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -7,8 +7,9 @@
 namespace ondrel::render {
 
 // Sample rate and block size first, so the chosen program's delay lengths follow the rate;
-// then the program, then each --set in the order given. Leaves the plug-in suspended.
-// Throws CommandLineError for a program or parameter the plug-in does not have.
+// then the program, then --tempo for our effects' Tempo and Fine, then each --set and
+// --set-text in the order given. Leaves the plug-in suspended.
+// Throws CommandLineError for a program, parameter or text the plug-in does not have.
 void setUpPlugin(host::HostedPlugin& plugin, const RenderOptions& options, float sampleRate);
 
 }  // namespace ondrel::render

@@ -6,6 +6,7 @@
 
 #include "FileRenderer.h"
 #include "HostedPlugin.h"
+#include "InterruptCleanup.h"
 #include "ParameterListing.h"
 #include "PluginLoadError.h"
 #include "PluginLocator.h"
@@ -32,26 +33,50 @@ void reportInputMapping(int fileChannels, int pluginInputs) {
         std::fprintf(stderr, "ondrel-render: mixing %d input channels to mono for the plug-in\n",
                      fileChannels);
     } else if (pluginInputs != fileChannels && pluginInputs > 0) {
-        std::fprintf(stderr, "ondrel-render: the plug-in has %d inputs, the file %d channels\n",
-                     pluginInputs, fileChannels);
+        std::fprintf(stderr, "ondrel-render: the plug-in has %d input%s, the file %d channel%s\n",
+                     pluginInputs, pluginInputs == 1 ? "" : "s", fileChannels,
+                     fileChannels == 1 ? "" : "s");
     }
+}
+
+host::HostSettings hostSettings(const RenderOptions& options, float sampleRate) {
+    host::HostSettings settings;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = options.blockSize;
+    settings.transport.tempo = options.tempo.value_or(settings.transport.tempo);
+    settings.transport.numerator = options.meterNumerator;
+    settings.transport.denominator = options.meterDenominator;
+    return settings;
 }
 
 int renderInputToOutput(const RenderOptions& options) {
     SoundFileReader input(options.input);
-    auto plugin = host::HostedPlugin::load(locatePlugin(options.plugin));
+    const float sampleRate = float(input.sampleRate());
+    auto plugin =
+        host::HostedPlugin::load(locatePlugin(options.plugin), hostSettings(options, sampleRate));
     if (plugin->numOutputs() < 1) throw host::PluginLoadError("the plug-in has no outputs");
-    setUpPlugin(*plugin, options, float(input.sampleRate()));
+    setUpPlugin(*plugin, options, sampleRate);
     reportInputMapping(input.channels(), plugin->numInputs());
 
     SoundFileWriter output(options.output, plugin->numOutputs(), input.sampleRate(),
                            options.pcm24 ? SampleFormat::Pcm24 : SampleFormat::Float32);
     ProgressBar progress;
     plugin->resume();
-    const RenderSummary summary = renderFile(
-        *plugin, input, output, TailRule::fromSeconds(options.tailSeconds, input.sampleRate()),
-        options.blockSize, progress);
+    // Plug-ins ask for MIDI when they are switched on.
+    if (plugin->wantsMidi()) {
+        std::fprintf(stderr, "ondrel-render: the plug-in asks for MIDI; it gets no notes here\n");
+    }
+    const TailRule tail = TailRule::fromSeconds(options.tailSeconds, input.sampleRate(),
+                                                longestEchoGap(*plugin, input.sampleRate()));
+    const RenderSummary summary =
+        renderFile(*plugin, input, output, tail, options.blockSize, progress);
     plugin->suspend();
+    if (summary.cutWhileSounding) {
+        std::fprintf(stderr,
+                     "ondrel-render: the output had not gone quiet when the tail reached %.0f s; "
+                     "it is cut there (--tail SECONDS renders longer)\n",
+                     TailRule::kLongestSeconds);
+    }
     output.commit();
 
     const double audioSeconds = double(summary.framesOut) / input.sampleRate();
@@ -62,7 +87,8 @@ int renderInputToOutput(const RenderOptions& options) {
 }
 
 int listParameters(const RenderOptions& options) {
-    auto plugin = host::HostedPlugin::load(locatePlugin(options.plugin));
+    auto plugin = host::HostedPlugin::load(locatePlugin(options.plugin),
+                                           hostSettings(options, kListingSampleRate));
     setUpPlugin(*plugin, options, kListingSampleRate);
     printParameters(*plugin, stdout);
     return 0;
@@ -71,6 +97,7 @@ int listParameters(const RenderOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installInterruptCleanup();
     try {
         const RenderOptions options =
             parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));

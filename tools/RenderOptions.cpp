@@ -11,13 +11,18 @@ namespace ondrel::render {
 const char* const kUsage =
     "usage: ondrel-render [options] INPUT OUTPUT\n"
     "       ondrel-render --list [--plugin P] [--program N] [--set NAME=VALUE]...\n"
+    "                            [--set-text NAME=TEXT]... [--tempo BPM]\n"
     "Runs an audio file through a VST plug-in and writes a WAV file.\n"
     "  --plugin ondrel|lite|PATH  the plug-in (default ondrel)\n"
     "  --program N                program to apply first (default 0)\n"
     "  --set NAME=VALUE           set a parameter by name or index to a value in 0..1\n"
+    "  --set-text NAME=TEXT       set a parameter to the value that shows TEXT (\"55%\")\n"
+    "  --tempo BPM                the song's tempo for plug-ins that ask (default 120); also\n"
+    "                             the Tempo and Fine of Ondrel and OndrelLite\n"
+    "  --meter N/D                the song's time signature (default 4/4)\n"
     "  --tail SECONDS             render this long after the input ends (default: until\n"
-    "                             the output has stayed below -90 dBFS for a second, at most 30 "
-    "s)\n"
+    "                             the output has stayed below -90 dBFS for longer than the\n"
+    "                             plug-in's longest echo gap, at most 30 s)\n"
     "  --block FRAMES             frames per processing block (default 512)\n"
     "  --pcm24                    write 24-bit PCM instead of 32-bit float\n"
     "  --list                     print the parameters and programs, render nothing\n";
@@ -26,6 +31,9 @@ namespace {
 
 constexpr int kLargestBlock = 1 << 16;
 constexpr double kLongestTail = 3600.0;
+constexpr double kFastestTempo = 999.0;
+constexpr int kMostBeatsPerBar = 64;
+constexpr int kShortestBeat = 64;
 
 double parseNumber(const std::string& text, const std::string& what) {
     char* end = nullptr;
@@ -57,7 +65,36 @@ ParameterAssignment parseAssignment(const std::string& text) {
         throw CommandLineError("--set " + name + ": value " + text.substr(equals + 1) +
                                " is outside 0..1");
     }
-    return {name, float(value)};
+    return {name, float(value), std::nullopt};
+}
+
+ParameterAssignment parseTextAssignment(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+        throw CommandLineError("--set-text: '" + text + "' is not NAME=TEXT");
+    }
+    return {text.substr(0, equals), 0.0f, text.substr(equals + 1)};
+}
+
+double parseTempo(const std::string& text) {
+    const double bpm = parseNumber(text, "--tempo");
+    if (!(bpm > 0.0) || bpm > kFastestTempo) {
+        throw CommandLineError("--tempo: " + text + " bpm is not above 0 and at most 999");
+    }
+    return bpm;
+}
+
+void parseMeter(const std::string& text, RenderOptions& options) {
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) throw CommandLineError("--meter: '" + text + "' is not N/D");
+    options.meterNumerator =
+        parseWholeNumber(text.substr(0, slash), "--meter", 1, kMostBeatsPerBar);
+    options.meterDenominator =
+        parseWholeNumber(text.substr(slash + 1), "--meter", 1, kShortestBeat);
+    const int d = options.meterDenominator;
+    if ((d & (d - 1)) != 0) {
+        throw CommandLineError("--meter: the beat in '" + text + "' must be 1, 2, 4, ... or 64");
+    }
 }
 
 }  // namespace
@@ -90,6 +127,12 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             options.program = parseWholeNumber(value(), "--program", 0, 1 << 30);
         } else if (option == "--set") {
             options.assignments.push_back(parseAssignment(value()));
+        } else if (option == "--set-text") {
+            options.assignments.push_back(parseTextAssignment(value()));
+        } else if (option == "--tempo") {
+            options.tempo = parseTempo(value());
+        } else if (option == "--meter") {
+            parseMeter(value(), options);
         } else if (option == "--tail") {
             const std::string text = value();
             const double seconds = parseNumber(text, "--tail");

@@ -7,10 +7,12 @@
 
 namespace ondrel::render {
 
-// One --set NAME=VALUE: NAME still to be matched against the plug-in's parameters.
+// One --set NAME=VALUE or --set-text NAME=TEXT: NAME still to be matched against the plug-in's
+// parameters, TEXT against what the parameter shows.
 struct ParameterAssignment {
     std::string parameter;
-    float value;
+    float value = 0.0f;
+    std::optional<std::string> text;
 };
 
 struct RenderOptions {
@@ -18,6 +20,9 @@ struct RenderOptions {
     int program = 0;
     std::vector<ParameterAssignment> assignments;
     std::optional<double> tailSeconds;  // empty: until the output has gone quiet
+    std::optional<double> tempo;        // empty: 120 bpm, and our effects keep their own
+    int meterNumerator = 4;
+    int meterDenominator = 4;
     int blockSize = 512;
     bool pcm24 = false;
     bool list = false;

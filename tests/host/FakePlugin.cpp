@@ -1,7 +1,12 @@
 // A stand-in plug-in that is wrong, or right, in the one way chosen when it is built, so that
-// each case a host must cope with can be tried. Its output is half its input.
+// each case a host must cope with can be tried. Its output is half its input; ASKS_HOST instead
+// delays its first input by its latency and asks the host everything a real plug-in asks.
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
+#include "FakeHostAnswers.h"
 #include "VstAbi.h"
 
 using namespace ondrel::vst;
@@ -17,15 +22,67 @@ int opcodeCount;
 intptr_t hostWordAtOpen;
 
 [[maybe_unused]] constexpr int32_t kUnknownHostOpcode = 4242;
+HostCallback hostOf;
+FakeHostAnswers answers;
+[[maybe_unused]] float delayLine[kFakeLatency];
+[[maybe_unused]] intptr_t tailSizeAnswer;
+[[maybe_unused]] int delayPosition;
 
-[[maybe_unused]] intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t, intptr_t, void*,
+[[maybe_unused]] intptr_t ask(AEffect* effect, int32_t opcode, intptr_t value = 0,
+                              void* ptr = nullptr) {
+    return hostOf(effect, opcode, 0, value, ptr, 0.0f);
+}
+
+// What a plug-in crashing or interrupted in the middle of a block does.
+[[maybe_unused]] void misbehave() {
+#if defined(FAKE_PLUGIN_SENDS_SIGINT)
+    std::raise(SIGINT);
+#elif defined(FAKE_PLUGIN_SENDS_SIGTERM)
+    std::raise(SIGTERM);
+#elif defined(FAKE_PLUGIN_CRASHES)
+    *static_cast<volatile int*>(nullptr) = 1;
+#elif defined(FAKE_PLUGIN_ABORTS)
+    std::abort();
+#endif
+}
+
+[[maybe_unused]] intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t, intptr_t value, void*,
                                    float) {
     if (opcodeCount < kLogSize) opcodeLog[opcodeCount++] = opcode;
     if (opcode == effOpen) hostWordAtOpen = effect->resvd1;
+#ifdef FAKE_PLUGIN_ASKS_HOST
+    if (opcode == effMainsChanged && value == 1) {
+        answers.sampleRateAtResume = ask(effect, audioMasterGetSampleRate);
+        answers.blockSizeAtResume = ask(effect, audioMasterGetBlockSize);
+        ask(effect, audioMasterWantMidi, 1);
+        effect->initialDelay = kFakeLatency;
+        answers.ioChanged = ask(effect, audioMasterIOChanged);
+    }
+    if (opcode == effGetTailSize) return tailSizeAnswer;
+#else
+    (void)value;
+#endif
     return 0;
 }
 
-[[maybe_unused]] void processAdding(AEffect*, float** inputs, float** outputs, int32_t frames) {
+[[maybe_unused]] void processAdding(AEffect* effect, float** inputs, float** outputs,
+                                    int32_t frames) {
+#ifdef FAKE_PLUGIN_ASKS_HOST
+    const auto* time = reinterpret_cast<const TimeInfo*>(
+        ask(effect, audioMasterGetTime, kPpqPosValid | kTempoValid | kBarsValid | kTimeSigValid));
+    answers.timeAlwaysThere = (answers.blocks == 0 || answers.timeAlwaysThere) && time;
+    if (time && answers.blocks == 0) answers.firstTime = *time;
+    if (time) answers.lastTime = *time;
+    ++answers.blocks;
+    for (int32_t i = 0; i < frames; ++i) {
+        outputs[0][i] += delayLine[delayPosition];
+        delayLine[delayPosition] = inputs[0][i];
+        delayPosition = (delayPosition + 1) % kFakeLatency;
+    }
+    return;
+#endif
+    (void)effect;
+    misbehave();
     for (int32_t i = 0; i < frames; ++i) outputs[0][i] += 0.5f * inputs[0][i];
 }
 
@@ -38,7 +95,19 @@ intptr_t hostWordAtOpen;
     return float(index == 0 ? versionAnswer : unknownRequestAnswer);
 }
 
-[[maybe_unused]] void setParameter(AEffect*, int32_t, float) {}
+// ASKS_HOST: parameter 0 sets the latency to 1000 times the value and tells the host;
+// parameter 1 the tail size it answers to a million times the value.
+[[maybe_unused]] void setParameter(AEffect* effect, int32_t index, float value) {
+#ifdef FAKE_PLUGIN_ASKS_HOST
+    if (index == 0) {
+        effect->initialDelay = int32_t(value * 1000.0f);
+        ask(effect, audioMasterIOChanged);
+    }
+    if (index == 1) tailSizeAnswer = intptr_t(double(value) * 1e6);
+#else
+    (void)effect, (void)index, (void)value;
+#endif
+}
 
 }  // namespace
 
@@ -49,11 +118,31 @@ __attribute__((visibility("default"))) int fakeOpcodeCount() { return opcodeCoun
 __attribute__((visibility("default"))) const int32_t* fakeOpcodes() { return opcodeLog; }
 // What the record's resvd1 held when the host opened the effect.
 __attribute__((visibility("default"))) intptr_t fakeHostWordAtOpen() { return hostWordAtOpen; }
+// What ASKS_HOST heard from its host.
+__attribute__((visibility("default"))) const FakeHostAnswers* fakeHostAnswers() { return &answers; }
 
 #ifndef FAKE_PLUGIN_NO_ENTRY
 __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback host) {
+    hostOf = host;
     versionAnswer = host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f);
     unknownRequestAnswer = host(nullptr, kUnknownHostOpcode, 0, 0, nullptr, 0.0f);
+#ifdef FAKE_PLUGIN_ASKS_HOST
+    answers = FakeHostAnswers{};
+    answers.sampleRateAtEntry = host(nullptr, audioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
+    answers.blockSizeAtEntry = host(nullptr, audioMasterGetBlockSize, 0, 0, nullptr, 0.0f);
+    answers.processLevel = host(nullptr, audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f);
+    answers.vendorVersion = host(nullptr, audioMasterGetVendorVersion, 0, 0, nullptr, 0.0f);
+    host(nullptr, audioMasterGetVendorString, 0, 0, answers.vendor, 0.0f);
+    host(nullptr, audioMasterGetProductString, 0, 0, answers.product, 0.0f);
+    char timeInfo[] = "sendVstTimeInfo", ioChanges[] = "acceptIOChanges",
+         sendEvents[] = "sendVstEvents";
+    answers.canDoTimeInfo = host(nullptr, audioMasterCanDo, 0, 0, timeInfo, 0.0f);
+    answers.canDoIOChanges = host(nullptr, audioMasterCanDo, 0, 0, ioChanges, 0.0f);
+    answers.canDoSendEvents = host(nullptr, audioMasterCanDo, 0, 0, sendEvents, 0.0f);
+    std::memset(delayLine, 0, sizeof delayLine);
+    tailSizeAnswer = 0;
+    delayPosition = 0;
+#endif
 #ifdef FAKE_PLUGIN_NULL_ANSWER
     return nullptr;
 #endif
@@ -69,7 +158,11 @@ __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback host)
     record.setParameter = setParameter;
     record.getParameter = getParameter;
     record.numParams = 2;
+#ifdef FAKE_PLUGIN_ASKS_HOST
+    record.numInputs = 2;  // the first is heard, the second is a side chain it ignores
+#else
     record.numInputs = 1;
+#endif
     record.numOutputs = 1;
 #ifdef FAKE_PLUGIN_REPLACING_ONLY
     record.flags = kFlagCanReplacing;

@@ -7,7 +7,8 @@
 namespace ondrel::testing {
 
 struct CommandResult {
-    int exitStatus = -1;
+    int exitStatus = -1;  // -1 when a signal ended the process
+    int signal = 0;       // the signal that ended it, else 0
     std::string out;
     std::string err;
 };

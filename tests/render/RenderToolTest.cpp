@@ -142,6 +142,106 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"AfterTheProgram", {"--program", "7", "--set", "9=0"}, 0, {5512, 11024}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+struct TextSettingCase {
+    const char* what;
+    std::vector<std::string> options;
+    std::string listedLine;  // the parameter's line in --list, as a pattern
+};
+
+void PrintTo(const TextSettingCase& c, std::ostream* os) { *os << c.what; }
+
+class TextSetting : public testing::TestWithParam<TextSettingCase> {};
+
+// A text picks the middle of the values that show it, so the step it stands for is hit for sure.
+TEST_P(TextSetting, PicksAValueThatShowsTheText) {
+    std::vector<std::string> arguments = {"--list"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    const auto result = runRender(arguments, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::regex_search(result.out, std::regex("\n" + GetParam().listedLine + "\n")))
+        << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextSetting,
+    testing::Values(TextSettingCase{"Enumeration",
+                                    {"--set-text", "Pan 1=Auto 50%", "--set-text", "Wave 1=TRI"},
+                                    R"(\s*7\s+Wave 1\s+0\.499750\s+TRI\s+waveform)"},
+                    TextSettingCase{"EnumerationInAnyCase",
+                                    {"--set-text", "Pan 1=auto 50%", "--set-text", "wave 1=tri"},
+                                    R"(\s*7\s+Wave 1\s+0\.499750\s+TRI\s+waveform)"},
+                    TextSettingCase{"SameTextTheLabelTellsApart",
+                                    {"--set-text", "Filter=12 dB analog"},
+                                    R"(\s*15\s+Filter\s+0\.750000\s+12 dB\s+analog)"},
+                    TextSettingCase{"WithoutTheLabelTheFirstOne",
+                                    {"--set-text", "Filter=12 dB"},
+                                    R"(\s*15\s+Filter\s+0\.[0-9]+\s+12 dB\s+digital)"},
+                    TextSettingCase{"NumberShownExactly",
+                                    {"--set-text", "Low Cutoff=200 Hz"},
+                                    R"(\s*16\s+Low Cutoff\s+0\.[0-9]+\s+200 Hz\s+frequency)"},
+                    TextSettingCase{"NumberInThousands",
+                                    {"--set-text", "Low Cutoff=1000Hz"},
+                                    R"(\s*16\s+Low Cutoff\s+0\.[0-9]+\s+1\.00 kHz\s+frequency)"},
+                    TextSettingCase{"NearestNumber",
+                                    {"--set-text", "Feedback 1=55.4%"},
+                                    R"(\s*4\s+Feedback 1\s+0\.[0-9]+\s+55%\s+amount)"},
+                    TextSettingCase{"NumberWithTheLabelAsUnit",
+                                    {"--set-text", "Tempo=97.6 bpm"},
+                                    R"(\s*0\s+Tempo\s+0\.[0-9]+\s+98\s+bpm)"},
+                    TextSettingCase{"AfterTheTempoOption",
+                                    {"--tempo", "140", "--set-text", "Tempo=97"},
+                                    R"(\s*0\s+Tempo\s+0\.[0-9]+\s+97\s+bpm)"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct TempoCase {
+    const char* what;
+    std::vector<std::string> options;
+    const char* tempo;
+    const char* fine;
+};
+
+void PrintTo(const TempoCase& c, std::ostream* os) { *os << c.what; }
+
+class TempoOption : public testing::TestWithParam<TempoCase> {};
+
+// --tempo sets our effects' Tempo (whole bpm) and Fine (the fraction); an explicit --set wins.
+TEST_P(TempoOption, SetsTempoAndFine) {
+    std::vector<std::string> arguments = {"--list", "--plugin", "lite"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    const auto result = runRender(arguments, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::regex_search(
+        result.out, std::regex(std::string(R"(\n\s*0\s+Tempo\s+\S+\s+)") + GetParam().tempo)))
+        << result.out;
+    EXPECT_TRUE(std::regex_search(
+        result.out, std::regex(std::string(R"(\n\s*1\s+Fine\s+\S+\s+)") + GetParam().fine)))
+        << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TempoOption,
+    testing::Values(TempoCase{"Whole", {"--tempo", "133"}, "133 ", "0\\.00 "},
+                    TempoCase{"WithFraction", {"--tempo", "97.25"}, "97 ", "0\\.25 "},
+                    TempoCase{"Slowest", {"--tempo", "30"}, "30 ", "0\\.00 "},
+                    TempoCase{"Fastest", {"--tempo", "251"}, "250 ", "1\\.00 "},
+                    TempoCase{
+                        "SetWins", {"--set", "Fine=0.5", "--tempo", "97.25"}, "97 ", "0\\.50 "},
+                    TempoCase{"NoneKeepsTheProgram", {"--meter", "3/4"}, "120 ", "0\\.00 "}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// 97.25 bpm at 44100 Hz: 27208 frames a beat, 3/4 of it (the default Delay and Measure) 20406.
+TEST(TempoOption, MovesTheEchoes) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 30000), kFloatWav);
+    const auto result =
+        runRender({"--plugin", "lite", "--tempo", "97.25", "--tail", "0", "in.wav", "out.wav"},
+                  folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto echoes = loudFrames(readSound(folder / "out.wav"), 0, 2);
+    ASSERT_EQ(echoes.size(), 2u);
+    EXPECT_EQ(echoes[1].frame, 20406);
+}
+
 TEST(Listing, ShowsEveryParameterThenThePrograms) {
     const auto result = runRender({"--list", "--plugin", "lite"}, ".");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -166,17 +266,91 @@ TEST(Listing, ReadsValuesAndTextsAfterTheSettings) {
     EXPECT_NE(result.out.find("programs (current 3):"), std::string::npos);
 }
 
-// With no feedback the lite effect's last sound is its one echo at 16537; a quiet second follows.
-TEST(Tail, RunsUntilTheOutputHasBeenQuietForASecond) {
+// With no feedback the lite effect's last sound is its one echo at 16537. The quiet window that
+// follows outlasts the longest delay either effect has: 88199 frames plus 0.1 s.
+TEST(Tail, RunsUntilQuietForLongerThanTheLongestDelay) {
     TemporaryFolder folder;
     writeSound(folder / "in.wav", impulse(1, 44100, 4410), kFloatWav);
     const auto result =
         runRender({"--plugin", "lite", "--set", "Feedback=0", "in.wav", "out.wav"}, folder.path());
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(readSound(folder / "out.wav").frames(), 16538 + 44100);
-    EXPECT_EQ(result.out.rfind("4410 frames in, 60638 frames out, 1.38 s of audio", 0), 0u)
+    EXPECT_EQ(readSound(folder / "out.wav").frames(), 16538 + 88199 + 4410);
+    EXPECT_EQ(result.out.rfind("4410 frames in, 109147 frames out, 2.47 s of audio", 0), 0u)
         << result.out;
     EXPECT_NE(result.out.find("faster than real time\n"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+struct LongestEchoCase {
+    const char* what;
+    const char* plugin;
+    int sampleRate;
+    int blockSize;
+};
+
+void PrintTo(const LongestEchoCase& c, std::ostream* os) { *os << c.what; }
+
+class LongestEcho : public testing::TestWithParam<LongestEchoCase> {};
+
+// The worst case for the quiet rule: a click on the input's last frame, and one echo of it at the
+// longest delay (30 bpm, whole beats, 32 of them: 88199 frames at any rate), no feedback. The
+// input's own quiet frames must not count, and the frame that breaks the silence may lie anywhere
+// in a block.
+TEST_P(LongestEcho, IsInTheFileWithTheWholeQuietWindowAfterIt) {
+    const auto& c = GetParam();
+    constexpr long kInputFrames = 3001;
+    TemporaryFolder folder;
+    Sound click = impulse(1, c.sampleRate, kInputFrames, {});
+    click.samples.back() = 1.0f;
+    writeSound(folder / "in.wav", click, kFloatWav);
+    std::vector<std::string> arguments = {
+        "--plugin", c.plugin,  "--block", std::to_string(c.blockSize),
+        "--set",    "Tempo=0", "--set",   "Measure=1"};
+    const bool lite = std::string(c.plugin) == "lite";
+    for (const char* line : lite ? std::vector<const char*>{""} : std::vector{" 1", " 2"}) {
+        arguments.insert(arguments.end(), {"--set", std::string("Delay") + line + "=1", "--set",
+                                           std::string("Feedback") + line + "=0"});
+    }
+    arguments.insert(arguments.end(), {"in.wav", "out.wav"});
+
+    const auto result = runRender(arguments, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const Sound out = readSound(folder / "out.wav");
+    const long echo = kInputFrames - 1 + 88199;
+    const long window = 88199 + std::lround(0.1 * c.sampleRate);
+    ASSERT_EQ(out.frames(), echo + 1 + window);
+    for (int channel = 0; channel < out.channels; ++channel) {
+        const auto loud = loudFrames(out, channel, 3);
+        const long firstAfterInput = lite ? 1 : 0;  // the lite effect passes the click itself
+        ASSERT_EQ(loud.size(), std::size_t(firstAfterInput + 1)) << "channel " << channel;
+        EXPECT_EQ(loud[firstAfterInput].frame, echo) << "channel " << channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongestEcho,
+    testing::Values(LongestEchoCase{"OndrelAt22050Block1", "ondrel", 22050, 1},
+                    LongestEchoCase{"OndrelAt22050Block512", "ondrel", 22050, 512},
+                    LongestEchoCase{"OndrelAt96000Block4096", "ondrel", 96000, 4096},
+                    LongestEchoCase{"OndrelAt96000Block1", "ondrel", 96000, 1},
+                    LongestEchoCase{"LiteAt22050Block4096", "lite", 22050, 4096},
+                    LongestEchoCase{"LiteAt96000Block512", "lite", 96000, 512},
+                    LongestEchoCase{"LiteAt96000Block1", "lite", 96000, 1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Full feedback never dies away: the tail stops at 30 s and says so.
+TEST(Tail, CutAtThirtySecondsWhileSoundingIsReported) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 8000, 800), kFloatWav);
+    const auto result = runRender(
+        {"--plugin", "lite", "--set", "Feedback=1", "--block", "4096", "in.wav", "out.wav"},
+        folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readSound(folder / "out.wav").frames(), 800 + 30 * 8000);
+    EXPECT_EQ(result.err,
+              "ondrel-render: the output had not gone quiet when the tail reached 30 s; it is cut "
+              "there (--tail SECONDS renders longer)\n");
 }
 
 TEST(Tail, GivenInSecondsAddsExactlyThatMuch) {

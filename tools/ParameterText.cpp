@@ -1,0 +1,194 @@
+#include "ParameterText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "ParameterLookup.h"
+#include "RenderErrors.h"
+
+namespace ondrel::render {
+namespace {
+
+// Fine enough that every step of the project's parameters (at most 221) shows several times.
+constexpr int kScanSteps = 4000;
+// Between the neighbours of the nearest number, for plug-ins that show finer numbers.
+constexpr int kRefineSteps = 400;
+// A parameter showing more texts than this is listed by its numeric range.
+constexpr std::size_t kMostTextsListed = 16;
+
+// Values from `from` to `to` in equal steps.
+struct Scan {
+    double from;
+    double to;
+    int steps;
+    float valueAt(int step) const { return float(from + (to - from) * step / steps); }
+};
+
+// The values from first to last step all show display and label.
+struct ShownText {
+    int firstStep;
+    int lastStep;
+    std::string display;
+    std::string label;
+    std::string withLabel() const { return label.empty() ? display : display + " " + label; }
+};
+
+float middleOf(const ShownText& shown, const Scan& scan) {
+    return scan.valueAt((shown.firstStep + shown.lastStep) / 2);
+}
+
+std::vector<ShownText> scanTexts(host::HostedPlugin& plugin, int32_t index, const Scan& scan) {
+    const float original = plugin.parameter(index);
+    std::vector<ShownText> texts;
+    for (int step = 0; step <= scan.steps; ++step) {
+        plugin.setParameter(index, scan.valueAt(step));
+        const std::string display = trimmed(plugin.parameterDisplay(index));
+        const std::string label = trimmed(plugin.parameterLabel(index));
+        if (!texts.empty() && texts.back().display == display && texts.back().label == label) {
+            texts.back().lastStep = step;
+        } else {
+            texts.push_back({step, step, display, label});
+        }
+    }
+    plugin.setParameter(index, original);
+    return texts;
+}
+
+// Lower case without blanks, so that "200Hz", "200 hz" and "200 Hz" compare equal.
+std::string folded(const std::string& text) {
+    std::string result;
+    for (unsigned char c : text) {
+        if (!std::isspace(c)) result += char(std::tolower(c));
+    }
+    return result;
+}
+
+// A number and the unit after it, in base units: "1.20 kHz" is 1200 "hz".
+struct Quantity {
+    double number;
+    std::string unit;
+};
+
+std::optional<Quantity> quantityOf(const std::string& text) {
+    const std::string trimmedText = trimmed(text);
+    char* end = nullptr;
+    const double number = std::strtod(trimmedText.c_str(), &end);
+    if (end == trimmedText.c_str() || !std::isfinite(number)) return std::nullopt;
+    Quantity quantity{number, folded(end)};
+    if (quantity.unit.size() > 1 && quantity.unit[0] == 'k' && std::isalpha(quantity.unit[1])) {
+        quantity.number *= 1000.0;
+        quantity.unit.erase(0, 1);
+    }
+    return quantity;
+}
+
+// How the error names a text: with its label where the label is the number's unit, or where
+// the same text shows with another label too (as "6 dB digital" and "6 dB analog").
+std::string nameOf(const ShownText& shown, const std::vector<ShownText>& texts) {
+    const auto quantity = quantityOf(shown.display);
+    const bool bareNumber = quantity && quantity->unit.empty();
+    const bool ambiguous = std::any_of(texts.begin(), texts.end(), [&](const ShownText& other) {
+        return other.display == shown.display && other.label != shown.label;
+    });
+    return bareNumber || ambiguous ? shown.withLabel() : shown.display;
+}
+
+void addOnce(std::vector<std::string>& words, const std::string& word) {
+    if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string list;
+    for (const std::string& word : words) list += (list.empty() ? "" : ", ") + word;
+    return list;
+}
+
+// Every text when there are few, else the range of the numbers and the other texts.
+std::string whatItShows(const std::vector<ShownText>& texts) {
+    std::vector<std::string> words;
+    for (const ShownText& shown : texts) addOnce(words, nameOf(shown, texts));
+    if (words.size() <= kMostTextsListed) return joined(words);
+
+    std::vector<std::string> others;
+    const ShownText* lowest = nullptr;
+    const ShownText* highest = nullptr;
+    for (const ShownText& shown : texts) {
+        const auto quantity = quantityOf(shown.display);
+        if (!quantity) {
+            addOnce(others, nameOf(shown, texts));
+        } else {
+            if (!lowest || quantity->number < quantityOf(lowest->display)->number) lowest = &shown;
+            if (!highest || quantity->number > quantityOf(highest->display)->number) {
+                highest = &shown;
+            }
+        }
+    }
+    std::vector<std::string> parts;
+    if (lowest) parts.push_back(nameOf(*lowest, texts) + " to " + nameOf(*highest, texts));
+    parts.insert(parts.end(), others.begin(), others.end());
+    return joined(parts);
+}
+
+// The text whose number is nearest to asked among those in asked's unit (or any, if it has
+// none), and the range of those numbers.
+struct Nearest {
+    const ShownText* text = nullptr;
+    double distance = INFINITY;
+    double lowest = INFINITY;
+    double highest = -INFINITY;
+};
+
+Nearest nearestNumber(const std::vector<ShownText>& texts, const Quantity& asked) {
+    Nearest nearest;
+    for (const ShownText& shown : texts) {
+        const auto quantity = quantityOf(shown.display);
+        if (!quantity) continue;
+        const bool sameUnit = asked.unit.empty() || asked.unit == quantity->unit ||
+                              asked.unit == quantity->unit + folded(shown.label);
+        if (!sameUnit) continue;
+        nearest.lowest = std::min(nearest.lowest, quantity->number);
+        nearest.highest = std::max(nearest.highest, quantity->number);
+        const double distance = std::fabs(quantity->number - asked.number);
+        if (distance < nearest.distance) {
+            nearest.text = &shown;
+            nearest.distance = distance;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace
+
+float valueShowing(host::HostedPlugin& plugin, int32_t index, const std::string& text) {
+    const Scan scan{0.0, 1.0, kScanSteps};
+    const std::vector<ShownText> texts = scanTexts(plugin, index, scan);
+    const std::string wanted = folded(text);
+    for (bool withLabel : {true, false}) {
+        for (const ShownText& shown : texts) {
+            if (folded(withLabel ? shown.withLabel() : shown.display) == wanted) {
+                return middleOf(shown, scan);
+            }
+        }
+    }
+
+    const auto asked = quantityOf(text);
+    const Nearest nearest = asked ? nearestNumber(texts, *asked) : Nearest{};
+    if (!nearest.text || asked->number < nearest.lowest || asked->number > nearest.highest) {
+        throw CommandLineError("--set-text " + trimmed(plugin.parameterName(index)) + "=" + text +
+                               ": no value shows this; the parameter shows " + whatItShows(texts));
+    }
+    if (nearest.distance == 0.0) return middleOf(*nearest.text, scan);
+    const Scan between{scan.valueAt(std::max(nearest.text->firstStep - 1, 0)),
+                       scan.valueAt(std::min(nearest.text->lastStep + 1, kScanSteps)),
+                       kRefineSteps};
+    const std::vector<ShownText> finer = scanTexts(plugin, index, between);
+    const Nearest closer = nearestNumber(finer, *asked);
+    return closer.text && closer.distance < nearest.distance ? middleOf(*closer.text, between)
+                                                             : middleOf(*nearest.text, scan);
+}
+
+}  // namespace ondrel::render
