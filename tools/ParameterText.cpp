@@ -178,8 +178,15 @@ float valueShowing(host::HostedPlugin& plugin, int32_t index, const std::string&
     const auto asked = quantityOf(text);
     const Nearest nearest = asked ? nearestNumber(texts, *asked) : Nearest{};
     if (!nearest.text || asked->number < nearest.lowest || asked->number > nearest.highest) {
+        // A parameter that shows one text throughout is usually idle at the other settings
+        // (Ondrel's Wave while its line's Pan is fixed).
+        const std::string hint =
+            texts.size() == 1
+                ? "; at these settings it shows nothing else: set first what it depends on"
+                : "";
         throw CommandLineError("--set-text " + trimmed(plugin.parameterName(index)) + "=" + text +
-                               ": no value shows this; the parameter shows " + whatItShows(texts));
+                               ": no value shows this; the parameter shows " + whatItShows(texts) +
+                               hint);
     }
     if (nearest.distance == 0.0) return middleOf(*nearest.text, scan);
     const Scan between{scan.valueAt(std::max(nearest.text->firstStep - 1, 0)),
