@@ -127,7 +127,7 @@ float TapeDelayProgram::*TapeDelay::programField(int32_t index) {
 void TapeDelay::setParameter(int32_t index, float value) {
     if (index < 0 || index >= kNumParams) return;
     const float previous = (this->*valueField(index)).exchange(value);
-    programs[curProgram].*programField(index) = value;
+    recordInProgram(index, value);
     const auto gains = [&](ParameterGroup& group, const StoredValue& pan, const StoredValue& vol,
                            float& left, float& right) {
         group.changed([&] { lineGains(pan.get(), vol.get(), left, right); });
@@ -148,10 +148,10 @@ void TapeDelay::setParameter(int32_t index, float value) {
             delayGroup.changed([&] { updateDelays(); });
             break;
         case kFeedback1:
-            feedbackGroup1.changed([&] { feedbackGain1 = clampNormalised(feedback1.get()); });
+            feedbackGroup1.changed([&] { updateFeedback(feedback1, feedbackGain1); });
             break;
         case kFeedback2:
-            feedbackGroup2.changed([&] { feedbackGain2 = clampNormalised(feedback2.get()); });
+            feedbackGroup2.changed([&] { updateFeedback(feedback2, feedbackGain2); });
             break;
         case kVol1:
             gains(gainGroup1, pan1, vol1, leftGain1, rightGain1);
@@ -198,6 +198,14 @@ void TapeDelay::updateDelays() {
         musical::cycleLength(musical::cycleCount(speed1.get()), perBeat, division));
     modulator2->setCycleLength(
         musical::cycleLength(musical::cycleCount(speed2.get()), perBeat, division));
+}
+
+void TapeDelay::recordInProgram(int32_t index, float value) {
+    programs[curProgram].*programField(index) = value;
+}
+
+void TapeDelay::updateFeedback(const StoredValue& feedback, float& gain) {
+    gain = clampNormalised(feedback.get());
 }
 
 void TapeDelay::updateFilters() {

@@ -85,7 +85,9 @@ class TapeDelay final : public AudioEffect {
     static StoredValue TapeDelay::*valueField(int32_t index);
     static float TapeDelayProgram::*programField(int32_t index);
 
+    void recordInProgram(int32_t index, float value);
     // Each recomputes one group from the stored values alone.
+    static void updateFeedback(const StoredValue& feedback, float& gain);
     void updateDelays();
     void updateFilters();
     static void updateWave(Modulator& modulator, const StoredValue& wave, const StoredValue& pan);

@@ -77,7 +77,7 @@ float TapeDelayCIProgram::*TapeDelayCI::programField(int32_t index) {
 void TapeDelayCI::setParameter(int32_t index, float value) {
     if (index < 0 || index >= kNumParams) return;
     (this->*valueField(index)).set(value);
-    programs[curProgram].*programField(index) = value;
+    recordInProgram(index, value);
     switch (index) {
         case kTempo:
         case kFine:
@@ -86,7 +86,7 @@ void TapeDelayCI::setParameter(int32_t index, float value) {
             delayGroup.changed([&] { updateDelay(); });
             break;
         case kFeedback:
-            feedbackGroup.changed([&] { feedbackGain = clampNormalised(feedback.get()); });
+            feedbackGroup.changed([&] { updateFeedback(); });
             break;
         case kMix:
             mixGroup.changed([&] { updateMix(); });
@@ -125,6 +125,12 @@ void TapeDelayCI::updateMix() {
         wetGain = float(2.0 * (1.0 - m));
     }
 }
+
+void TapeDelayCI::recordInProgram(int32_t index, float value) {
+    programs[curProgram].*programField(index) = value;
+}
+
+void TapeDelayCI::updateFeedback() { feedbackGain = clampNormalised(feedback.get()); }
 
 void TapeDelayCI::updateFilters() {
     analogMode = configureFilters(filterMode.get(), highCutoff.get(), lowCutoff.get(),

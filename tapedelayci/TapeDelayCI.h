@@ -67,7 +67,9 @@ class TapeDelayCI final : public AudioEffect {
     static StoredValue TapeDelayCI::*valueField(int32_t index);
     static float TapeDelayCIProgram::*programField(int32_t index);
 
+    void recordInProgram(int32_t index, float value);
     // Each recomputes one group from the stored values alone.
+    void updateFeedback();
     void updateDelay();
     void updateMix();
     void updateFilters();
