@@ -78,9 +78,11 @@ int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_
             if constexpr (Analog) {
                 write[i] = filtered[0];
             } else {
+                // Both reads before the ring write, which the compiler cannot tell from them.
+                const float x = finiteOrZero(in[i]);
                 const float delayed = tap[i];
                 write[i] = addBias(float(double(filtered[0]) + fb * double(delayed)));
-                mix(i, finiteOrZero(in[i]), delayed);
+                mix(i, x, delayed);
             }
         };
         if (pipelined)
