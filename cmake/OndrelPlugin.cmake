@@ -37,7 +37,7 @@ function(ondrel_add_plugin target)
     -Wl,--version-script=${PLUGIN_EXPORTS})
   # A sanitized plug-in takes the sanitizer runtime from the host program that loads it, and
   # shares its C++ runtime so that the sanitizers see every allocation.
-  if(NOT ONDREL_SANITIZE)
+  if(NOT ONDREL_SANITIZE AND NOT ONDREL_THREAD_SANITIZE)
     target_link_options(${target} PRIVATE
       -static-libstdc++ -static-libgcc
       -Wl,--no-undefined

@@ -20,27 +20,21 @@ Filter::Filter(float sampleRate, int stages, float midCutoff)
     setCutoff(0.5f);
 }
 
-void Filter::setStages(int n) {
-    stages = n > kMaxStages ? kMaxStages : (n < 0 ? 1 : n);
-    recalc();
-}
-
-void Filter::setCutoff(float v) {
+void Filter::configure(float v, int n, float rate) {
     const double clamped = clampNormalised(v);
     const double mid = midCutoff;
     const double hz = clamped < 0.5 ? 1.0 + 2.0 * clamped * (mid - 1.0)
                                     : mid + 2.0 * (clamped - 0.5) * (double(kMaxCutoff) - mid);
-    value = float(clamped);
-    cutoff = float(hz);
-    recalc();
+    const Setting setting{rate, float(clamped), float(hz),
+                          n > kMaxStages ? kMaxStages : (n < 0 ? 1 : n)};
+    sampleRate = setting.sampleRate;
+    value = setting.value;
+    cutoff = setting.cutoff;
+    stages = setting.stages;
+    recalc(setting);
 }
 
-void Filter::setSampleRate(float rate) {
-    sampleRate = rate;
-    recalc();
-}
-
-void Filter::recalc() {}
+void Filter::recalc(const Setting&) {}
 
 void Filter::getDisplay(char* text) {
     if (cutoff < kHertzTextBelow)
@@ -54,16 +48,18 @@ void Filter::getDisplay(char* text) {
 FilterLP::FilterLP(float sampleRate, int stages, float midCutoff)
     : Filter(sampleRate, stages, midCutoff) {}
 
-void FilterLP::recalc() {
-    if (value == 1.0f) {
+void FilterLP::recalc(const Setting& setting) {
+    if (setting.value == 1.0f) {
         active = false;
         return;
     }
     active = true;
-    const double t = 1.0 / double(sampleRate);
-    const double rc = double(kSqrt3) / (double(kTwoPi) * double(cutoff) * double(stages));
-    a0 = float(t / (rc + t));
-    b1 = float(1.0 - double(a0));
+    const double t = 1.0 / double(setting.sampleRate);
+    const double rc =
+        double(kSqrt3) / (double(kTwoPi) * double(setting.cutoff) * double(setting.stages));
+    const float a = float(t / (rc + t));
+    a0 = a;
+    b1 = float(1.0 - double(a));
 }
 
 void FilterLP::getDisplay(char* text) {
@@ -92,17 +88,19 @@ void FilterLP::processPair(float* x0, float* x1) {
 FilterHP::FilterHP(float sampleRate, int stages, float midCutoff)
     : Filter(sampleRate, stages, midCutoff) {}
 
-void FilterHP::recalc() {
-    if (value == 0.0f) {
+void FilterHP::recalc(const Setting& setting) {
+    if (setting.value == 0.0f) {
         active = false;
         return;
     }
     active = true;
-    const double t = 1.0 / double(sampleRate);
-    const double rc = double(stages) / (double(kTwoPi) * double(kSqrt3) * double(cutoff));
-    a0 = float(rc / (rc + t));
-    a1 = -a0;
-    b1 = a0;
+    const double t = 1.0 / double(setting.sampleRate);
+    const double rc =
+        double(setting.stages) / (double(kTwoPi) * double(kSqrt3) * double(setting.cutoff));
+    const float a = float(rc / (rc + t));
+    a0 = a;
+    a1 = -a;
+    b1 = a;
 }
 
 void FilterHP::getDisplay(char* text) {

@@ -19,15 +19,27 @@ class Filter {
     // The cutoff text is at most 9 characters and the terminator.
     static constexpr std::size_t kDisplaySize = 10;
 
+    // What a filter's coefficients follow from.
+    struct Setting {
+        float sampleRate;
+        float value;
+        float cutoff;
+        int stages;
+    };
+
     // Computes no coefficients: owners call setStages right after construction.
     Filter(float sampleRate, int stages, float midCutoff);
 
-    void setStages(int n);
-    void setCutoff(float value);
-    // Recomputes the coefficients for a new rate; the histories carry on.
-    void setSampleRate(float rate);
+    // The control value, the stage count and the rate at once. Every field is written from the
+    // arguments alone, so two threads that configure a filter alike at the same time leave it
+    // as either would alone. The histories carry on.
+    void configure(float value, int stages, float rate);
+    void setStages(int n) { configure(value, n, sampleRate); }
+    void setCutoff(float v) { configure(v, stages, sampleRate); }
+    void setSampleRate(float rate) { configure(value, stages, rate); }
 
-    virtual void recalc();
+    // The coefficients for a setting; an inactive filter keeps the ones it has.
+    virtual void recalc(const Setting& setting);
     virtual void getDisplay(char* text);
     virtual void processSample(float* x) = 0;
     virtual void processPair(float* x0, float* x1) = 0;
@@ -61,7 +73,7 @@ class FilterLP final : public Filter {
   public:
     FilterLP(float sampleRate, int stages, float midCutoff);
 
-    void recalc() override;
+    void recalc(const Setting& setting) override;
     void getDisplay(char* text) override;
     void processSample(float* x) override;
     void processPair(float* x0, float* x1) override;
@@ -91,7 +103,7 @@ class FilterHP final : public Filter {
   public:
     FilterHP(float sampleRate, int stages, float midCutoff);
 
-    void recalc() override;
+    void recalc(const Setting& setting) override;
     void getDisplay(char* text) override;
     void processSample(float* x) override;
     void processPair(float* x0, float* x1) override;

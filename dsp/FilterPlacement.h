@@ -19,11 +19,13 @@ inline FilterPlacement filterPlacement(float value) {
     return {v > 0.5, v < 0.5 ? int(8.0 * v + 1.0) : int((v - 0.5) * 6.0 + 1.0)};
 }
 
-// Gives both filters the stages the value selects and answers whether they sit in the loop.
-inline bool placeFilters(float value, FilterLP& highCut, FilterHP& lowCut) {
-    const FilterPlacement placement = filterPlacement(value);
-    highCut.setStages(placement.stages);
-    lowCut.setStages(placement.stages);
+// Configures both filters from the stored control values and answers whether they sit in the
+// loop. Reads nothing the filters hold, so it may run on two threads at once.
+inline bool configureFilters(float placementValue, float highCutValue, float lowCutValue,
+                             float rate, FilterLP& highCut, FilterHP& lowCut) {
+    const FilterPlacement placement = filterPlacement(placementValue);
+    highCut.configure(highCutValue, placement.stages, rate);
+    lowCut.configure(lowCutValue, placement.stages, rate);
     return placement.analog;
 }
 

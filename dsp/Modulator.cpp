@@ -30,11 +30,11 @@ Modulator::Modulator(signed char offsetMode, signed char shape, float scale, flo
       sampleRate(sampleRate),
       offsetMode(offsetMode),
       shape(shape) {
-    generate();
+    generate(shape, depth);
 }
 
-void Modulator::generate() {
-    const double d = depth;
+// Every entry is written once, from the arguments and the fixed settings alone.
+void Modulator::generate(signed char s, double d) {
     double c = 0.0;
     if (offsetMode == kCentred)
         c = 0.5 - 0.5 * d;
@@ -42,22 +42,19 @@ void Modulator::generate() {
         c = 1.0 - d;
 
     // A wave of no height is its base level throughout, whatever the shape: no sines needed.
-    if (d == 0.0 && shape >= kSine && shape <= kSawDown)
-        std::fill_n(table, kTableSize, float(c));
+    if (d == 0.0 && s >= kSine && s <= kSawDown)
+        std::fill_n(table, kTableSize, float(c) * scale);
     else
-        writeShape(c, d);
-
-    if (scale != 1.0f)
-        for (float& entry : table) entry *= scale;
+        writeShape(s, c, d);
 }
 
-// Entries from the base level c up to c + d, from entry 0 upward.
-void Modulator::writeShape(double c, double d) {
+// Entries from the base level c up to c + d, from entry 0 upward, scaled.
+void Modulator::writeShape(signed char s, double c, double d) {
     const double w = width;
     const double pi = kPi;
     int k = 0;
-    auto put = [&](double v) { table[k++] = float(v); };
-    switch (shape) {
+    auto put = [&](double v) { table[k++] = float(v) * scale; };
+    switch (s) {
         case kSine: {
             const int p = int(kTableSize * w);
             const int q = int(kTableSize * (1.0 - w));
@@ -97,17 +94,22 @@ void Modulator::setCycleLength(float samples) {
     stepLength = float(kStepsPerCycle * double(samples));
 }
 
+void Modulator::setWave(signed char s, float d) {
+    shape = s;
+    depth = d;
+    generate(s, d);
+}
+
 // Programs re-apply every value; an unchanged shape or depth leaves the table as it is.
 void Modulator::setDepth(float d) {
-    const bool changed = !(d == depth);
-    depth = d;
-    if (changed) generate();
+    if (d == depth)
+        depth = d;
+    else
+        setWave(shape, d);
 }
 
 void Modulator::setShape(signed char s) {
-    const bool changed = s != shape;
-    shape = s;
-    if (changed) generate();
+    if (s != shape) setWave(s, depth);
 }
 
 const char* Modulator::shapeName(signed char n) { return kShapeNames[n]; }

@@ -15,10 +15,12 @@ class Modulator {
     Modulator(signed char offsetMode, signed char shape, float scale, float sampleRate,
               float frequency, float depth);
 
-    void generate();
     float tick() { return advance(phase, index, stepLength, table); }
 
     void setCycleLength(float samples);
+    // Shape and depth at once, the table regenerated from them alone: two threads that set the
+    // same wave at the same time leave the table as either would.
+    void setWave(signed char s, float d);
     void setDepth(float d);
     void setShape(signed char s);
 
@@ -55,7 +57,8 @@ class Modulator {
     }
 
   private:
-    void writeShape(double c, double d);
+    void generate(signed char s, double d);
+    void writeShape(signed char s, double c, double d);
 
     float table[kTableSize] = {};
     float depth;

@@ -33,8 +33,14 @@ constexpr std::size_t kLongestProgramName = 35;
 // Blocks span the ring (88200 frames) now and then; the total keeps one input quick.
 constexpr int32_t kLongestBlock = 200000;
 constexpr int64_t kFramesPerInput = 500000;
-// Input samples within this bound must give finite output.
+// Finite input samples within this bound must give finite output; NaN and infinities read as
+// silence and bound nothing.
 constexpr float kBoundedInput = 1.0f;
+// At most this many samples of a block are replaced by NaN or an infinity.
+constexpr int kMostNonFiniteSamples = 3;
+
+const float kNonFiniteSamples[] = {Limits::quiet_NaN(), -Limits::quiet_NaN(), Limits::infinity(),
+                                   -Limits::infinity()};
 
 const float kEdgeValues[] = {0.0f,
                              -0.0f,
@@ -158,6 +164,22 @@ class Host {
             noise = noise * 1664525u + 1013904223u;
             input[i] = amplitude * (float(int32_t(noise)) / 2147483648.0f);
         }
+        const int nonFinite = in.take<uint8_t>() % (kMostNonFiniteSamples + 1);
+        for (int n = 0; n < nonFinite; ++n) {
+            const uint32_t at = in.take<uint32_t>();
+            const float sample =
+                kNonFiniteSamples[in.take<uint8_t>() % std::size(kNonFiniteSamples)];
+            if (length > 0) input[at % length] = sample;
+        }
+        // process adds onto what the output holds: in place, a non-finite input sample stays
+        // in its frame of output 0, and is the host's own.
+        auto heldNonFinite = std::make_unique<bool[]>(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            if (!std::isfinite(input[i]))
+                heldNonFinite[i] = inPlace && !replacing;
+            else if (!(std::fabs(input[i]) <= kBoundedInput))
+                onlyBoundedInput = false;
+        }
         const int32_t channels = effect->numOutputs;
         std::unique_ptr<float[]> outputs[2];
         float* out[2] = {};
@@ -171,11 +193,11 @@ class Host {
         (replacing ? effect->processReplacing : effect->process)(effect, inputs, out, frames);
 
         // The rings and filter histories keep what an unbounded block left in them.
-        if (!(std::fabs(amplitude) <= kBoundedInput)) onlyBoundedInput = false;
         if (!onlyBoundedInput) return;
         for (int32_t c = 0; c < channels; ++c)
             for (std::size_t i = 0; i < length; ++i)
-                if (!std::isfinite(out[c][i])) finding("non-finite output for bounded input");
+                if (!std::isfinite(out[c][i]) && !(c == 0 && heldNonFinite[i]))
+                    finding("non-finite output for bounded input");
     }
 
     // Some bytes from the input, the rest one repeated byte: unterminated if that is not 0.

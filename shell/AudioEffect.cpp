@@ -133,7 +133,7 @@ void AudioEffect::getParameterDisplay(int32_t, char* text) { *text = 0; }
 void AudioEffect::getParameterName(int32_t, char* text) { *text = 0; }
 float AudioEffect::getVu() { return 0.0f; }
 
-void AudioEffect::setSampleRate(float rate) { sampleRate = rate; }
+void AudioEffect::setSampleRate(float rate) { sampleRate.set(rate); }
 void AudioEffect::setBlockSize(int32_t size) { blockSize = size; }
 void AudioEffect::suspend() {}
 void AudioEffect::resume() {}
@@ -149,7 +149,7 @@ void AudioEffect::setRealtimeQualities(int32_t qualities) { cEffect.realQualitie
 void AudioEffect::setOfflineQualities(int32_t qualities) { cEffect.offQualities = qualities; }
 void AudioEffect::setInitialDelay(int32_t delay) { cEffect.initialDelay = delay; }
 
-float AudioEffect::getSampleRate() { return sampleRate; }
+float AudioEffect::getSampleRate() { return sampleRate.get(); }
 int32_t AudioEffect::getBlockSize() { return blockSize; }
 
 int32_t AudioEffect::getMasterVersion() {
@@ -183,11 +183,12 @@ void AudioEffect::Hz2string(float samples, char* text) {
     if (samples == 0.0f)
         formatHostText(text, kShortTextSize, "0");
     else
-        formatHostText(text, kShortTextSize, "%.2f", double(sampleRate) / double(samples));
+        formatHostText(text, kShortTextSize, "%.2f", double(sampleRate.get()) / double(samples));
 }
 
 void AudioEffect::ms2string(float samples, char* text) {
-    formatHostText(text, kShortTextSize, "%.2f", double(samples) * 1000.0 / double(sampleRate));
+    formatHostText(text, kShortTextSize, "%.2f",
+                   double(samples) * 1000.0 / double(sampleRate.get()));
 }
 
 void AudioEffect::float2string(float value, char* text) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "ParameterGroup.h"
 #include "VstAbi.h"
 
 namespace ondrel {
@@ -79,7 +80,7 @@ class AudioEffect {
     virtual bool isComplete() const { return true; }
 
   protected:
-    float sampleRate = 44100.0f;
+    StoredValue sampleRate{44100.0f};
     int32_t blockSize = 1024;
     int32_t numPrograms;
     int32_t numParams;

@@ -24,7 +24,6 @@ constexpr signed char kLfoOffsetMode = Modulator::kCentred;
 constexpr float kLfoScale = 2.0f;
 constexpr float kLfoSampleRate = 44100.0f;
 constexpr float kLfoFrequency = 0.15f;
-constexpr float kLfoDepth = 0.5f;
 
 // From 0.5 up a line's pan is an auto-pan width; below it, a fixed position.
 constexpr float kAutoPanFrom = 0.5f;
@@ -59,6 +58,14 @@ void lineGains(float pan, float vol, float& left, float& right) {
     right = float(r * (2.0 * v));
 }
 
+// Below 0.5 the LFO is off (depth 0); from 0.5 up its depth is the auto-pan width.
+float lfoDepth(float pan) {
+    const float p = clampNormalised(pan);
+    return p < kAutoPanFrom ? 0.0f : float((double(p) - 0.5) * 2.0);
+}
+
+signed char lfoShape(float wave) { return Modulator::shapeFromValue(clampNormalised(wave)); }
+
 }  // namespace
 
 TapeDelay::TapeDelay(audioMasterCallback audioMaster)
@@ -70,9 +77,14 @@ TapeDelay::TapeDelay(audioMasterCallback audioMaster)
     if (highCutFilter) highCutFilter->setStages(kInitialStages);
     lowCutFilter.reset(new (std::nothrow) FilterHP(getSampleRate(), 1, kLowCutMid));
     if (lowCutFilter) lowCutFilter->setStages(kInitialStages);
-    for (std::unique_ptr<Modulator>* lfo : {&modulator1, &modulator2})
-        lfo->reset(new (std::nothrow) Modulator(kLfoOffsetMode, Modulator::kSine, kLfoScale,
-                                                kLfoSampleRate, kLfoFrequency, kLfoDepth));
+    // Each LFO starts as its line's stored wave and pan give it: a change then regenerates its
+    // table only when it changes the shape or the depth.
+    modulator1.reset(new (std::nothrow)
+                         Modulator(kLfoOffsetMode, lfoShape(wave1.get()), kLfoScale, kLfoSampleRate,
+                                   kLfoFrequency, lfoDepth(pan1.get())));
+    modulator2.reset(new (std::nothrow)
+                         Modulator(kLfoOffsetMode, lfoShape(wave2.get()), kLfoScale, kLfoSampleRate,
+                                   kLfoFrequency, lfoDepth(pan2.get())));
     // The entry point hands no incomplete effect to the host.
     if (!isComplete()) return;
     setProgram(0);
@@ -89,8 +101,8 @@ bool TapeDelay::isComplete() const {
            modulator1 && modulator2;
 }
 
-float TapeDelay::*TapeDelay::valueField(int32_t index) {
-    static constexpr float TapeDelay::*kFields[kNumParams] = {
+StoredValue TapeDelay::*TapeDelay::valueField(int32_t index) {
+    static constexpr StoredValue TapeDelay::*kFields[kNumParams] = {
         &TapeDelay::tempo,     &TapeDelay::fine,      &TapeDelay::measure,   &TapeDelay::delay1,
         &TapeDelay::feedback1, &TapeDelay::vol1,      &TapeDelay::pan1,      &TapeDelay::wave1,
         &TapeDelay::speed1,    &TapeDelay::delay2,    &TapeDelay::feedback2, &TapeDelay::vol2,
@@ -110,10 +122,21 @@ float TapeDelayProgram::*TapeDelay::programField(int32_t index) {
     return kFields[index];
 }
 
+// Every change stores its value first and then brings each group the parameter feeds up to
+// date, so that calls from several threads at once end as the last values give.
 void TapeDelay::setParameter(int32_t index, float value) {
     if (index < 0 || index >= kNumParams) return;
-    this->*valueField(index) = value;
-    programs[curProgram].*programField(index) = value;
+    const float previous = (this->*valueField(index)).exchange(value);
+    recordInProgram(index, value);
+    const auto gains = [&](ParameterGroup& group, const StoredValue& pan, const StoredValue& vol,
+                           float& left, float& right) {
+        group.changed([&] { lineGains(pan.get(), vol.get(), left, right); });
+    };
+    // A table is regenerated only when the shape or the depth changes.
+    const auto wave = [&](ParameterGroup& group, Modulator& modulator, const StoredValue& waveValue,
+                          const StoredValue& pan, bool reshaped) {
+        if (reshaped) group.changed([&] { updateWave(modulator, waveValue, pan); });
+    };
     switch (index) {
         case kTempo:
         case kFine:
@@ -122,71 +145,76 @@ void TapeDelay::setParameter(int32_t index, float value) {
         case kSpeed1:
         case kDelay2:
         case kSpeed2:
-            updateDelays();
+            delayGroup.changed([&] { updateDelays(); });
             break;
         case kFeedback1:
-            feedbackGain1 = clampNormalised(value);
+            feedbackGroup1.changed([&] { updateFeedback(feedback1, feedbackGain1); });
             break;
         case kFeedback2:
-            feedbackGain2 = clampNormalised(value);
+            feedbackGroup2.changed([&] { updateFeedback(feedback2, feedbackGain2); });
             break;
         case kVol1:
+            gains(gainGroup1, pan1, vol1, leftGain1, rightGain1);
+            break;
         case kVol2:
-            updateGains();
+            gains(gainGroup2, pan2, vol2, leftGain2, rightGain2);
             break;
         case kPan1:
-            updatePan(*modulator1, value);
+            wave(waveGroup1, *modulator1, wave1, pan1, lfoDepth(previous) != lfoDepth(value));
+            gains(gainGroup1, pan1, vol1, leftGain1, rightGain1);
             break;
         case kPan2:
-            updatePan(*modulator2, value);
+            wave(waveGroup2, *modulator2, wave2, pan2, lfoDepth(previous) != lfoDepth(value));
+            gains(gainGroup2, pan2, vol2, leftGain2, rightGain2);
             break;
         case kWave1:
-            modulator1->setShape(Modulator::shapeFromValue(clampNormalised(value)));
+            wave(waveGroup1, *modulator1, wave1, pan1, lfoShape(previous) != lfoShape(value));
             break;
         case kWave2:
-            modulator2->setShape(Modulator::shapeFromValue(clampNormalised(value)));
+            wave(waveGroup2, *modulator2, wave2, pan2, lfoShape(previous) != lfoShape(value));
             break;
         case kFilter:
-            analogMode = placeFilters(value, *highCutFilter, *lowCutFilter);
-            break;
         case kLowCutoff:
-            lowCutFilter->setCutoff(value);
-            break;
         case kHighCutoff:
-            highCutFilter->setCutoff(value);
+            filterGroup.changed([&] { updateFilters(); });
             break;
     }
 }
 
 float TapeDelay::getParameter(int32_t index) {
     if (index < 0 || index >= kNumParams) return 0.0f;
-    return this->*valueField(index);
+    return (this->*valueField(index)).get();
 }
 
 void TapeDelay::updateDelays() {
-    const int division = musical::beatDivision(measure);
+    const int division = musical::beatDivision(measure.get());
     const int64_t perBeat =
-        musical::samplesPerBeat(getSampleRate(), musical::beatsPerMinute(tempo, fine));
-    delaySamples1.store(musical::delayLength(musical::delayCount(delay1), perBeat, division),
+        musical::samplesPerBeat(getSampleRate(), musical::beatsPerMinute(tempo.get(), fine.get()));
+    delaySamples1.store(musical::delayLength(musical::delayCount(delay1.get()), perBeat, division),
                         std::memory_order_relaxed);
-    delaySamples2.store(musical::delayLength(musical::delayCount(delay2), perBeat, division),
+    delaySamples2.store(musical::delayLength(musical::delayCount(delay2.get()), perBeat, division),
                         std::memory_order_relaxed);
     modulator1->setCycleLength(
-        musical::cycleLength(musical::cycleCount(speed1), perBeat, division));
+        musical::cycleLength(musical::cycleCount(speed1.get()), perBeat, division));
     modulator2->setCycleLength(
-        musical::cycleLength(musical::cycleCount(speed2), perBeat, division));
+        musical::cycleLength(musical::cycleCount(speed2.get()), perBeat, division));
 }
 
-void TapeDelay::updateGains() {
-    lineGains(pan1, vol1, leftGain1, rightGain1);
-    lineGains(pan2, vol2, leftGain2, rightGain2);
+void TapeDelay::recordInProgram(int32_t index, float value) {
+    programs[curProgram].*programField(index) = value;
 }
 
-// Below 0.5 the LFO is off (depth 0); from 0.5 up its depth is the auto-pan width.
-void TapeDelay::updatePan(Modulator& modulator, float pan) {
-    const float p = clampNormalised(pan);
-    modulator.setDepth(p < kAutoPanFrom ? 0.0f : float((double(p) - 0.5) * 2.0));
-    updateGains();
+void TapeDelay::updateFeedback(const StoredValue& feedback, float& gain) {
+    gain = clampNormalised(feedback.get());
+}
+
+void TapeDelay::updateFilters() {
+    analogMode = configureFilters(filterMode.get(), highCutoff.get(), lowCutoff.get(),
+                                  getSampleRate(), *highCutFilter, *lowCutFilter);
+}
+
+void TapeDelay::updateWave(Modulator& modulator, const StoredValue& wave, const StoredValue& pan) {
+    modulator.setWave(lfoShape(wave.get()), lfoDepth(pan.get()));
 }
 
 int32_t TapeDelay::getWriteIndex1() const { return ringAdvance(readIndex, getDelaySamples1()); }
@@ -215,9 +243,8 @@ float TapeDelay::getVu() {
 void TapeDelay::setSampleRate(float rate) {
     if (!(std::isfinite(rate) && rate > 0.0f)) return;
     AudioEffect::setSampleRate(rate);
-    highCutFilter->setSampleRate(rate);
-    lowCutFilter->setSampleRate(rate);
-    updateDelays();
+    filterGroup.changed([&] { updateFilters(); });
+    delayGroup.changed([&] { updateDelays(); });
 }
 
 void TapeDelay::suspend() {

@@ -82,12 +82,15 @@ class TapeDelay final : public AudioEffect {
     const TapeDelayProgram& getProgramRecord(int32_t program) const { return programs[program]; }
 
   private:
-    static float TapeDelay::*valueField(int32_t index);
+    static StoredValue TapeDelay::*valueField(int32_t index);
     static float TapeDelayProgram::*programField(int32_t index);
 
+    void recordInProgram(int32_t index, float value);
+    // Each recomputes one group from the stored values alone.
+    static void updateFeedback(const StoredValue& feedback, float& gain);
     void updateDelays();
-    void updateGains();
-    void updatePan(Modulator& modulator, float pan);
+    void updateFilters();
+    static void updateWave(Modulator& modulator, const StoredValue& wave, const StoredValue& pan);
 
     template <bool Accumulate>
     void run(float** inputs, float** outputs, int32_t sampleFrames);
@@ -95,24 +98,34 @@ class TapeDelay final : public AudioEffect {
     int32_t runLines(const float* in, float* outLeft, float* outRight, int32_t frames,
                      int32_t delay1, int32_t delay2);
 
-    float measure = 1.0f;
-    float tempo = 1.0f;
-    float fine = 0.0f;
-    float delay1 = 1.0f;
-    float delay2 = 1.0f;
-    float feedback1 = 1.0f;
-    float feedback2 = 1.0f;
-    float pan1 = 0.25f;
-    float pan2 = 0.25f;
-    float vol1 = 1.0f;
-    float vol2 = 1.0f;
-    float wave1 = 0.0f;
-    float wave2 = 0.0f;
-    float speed1 = 0.0f;
-    float speed2 = 0.0f;
-    float highCutoff = 1.0f;
-    float lowCutoff = 0.0f;
-    float filterMode = 0.0f;
+    // As the host last set them; every derived value below follows from these.
+    StoredValue measure{1.0f};
+    StoredValue tempo{1.0f};
+    StoredValue fine{0.0f};
+    StoredValue delay1{1.0f};
+    StoredValue delay2{1.0f};
+    StoredValue feedback1{1.0f};
+    StoredValue feedback2{1.0f};
+    StoredValue pan1{0.25f};
+    StoredValue pan2{0.25f};
+    StoredValue vol1{1.0f};
+    StoredValue vol2{1.0f};
+    StoredValue wave1{0.0f};
+    StoredValue wave2{0.0f};
+    StoredValue speed1{0.0f};
+    StoredValue speed2{0.0f};
+    StoredValue highCutoff{1.0f};
+    StoredValue lowCutoff{0.0f};
+    StoredValue filterMode{0.0f};
+    // One for each set of derived values that host calls may change at the same moment.
+    ParameterGroup delayGroup;
+    ParameterGroup feedbackGroup1;
+    ParameterGroup feedbackGroup2;
+    ParameterGroup gainGroup1;
+    ParameterGroup gainGroup2;
+    ParameterGroup waveGroup1;
+    ParameterGroup waveGroup2;
+    ParameterGroup filterGroup;
     // The feedbacks clamped to 0..1, as the engine uses them.
     float feedbackGain1 = 1.0f;
     float feedbackGain2 = 1.0f;

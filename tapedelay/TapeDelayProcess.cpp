@@ -6,6 +6,7 @@
 
 #include "DelayRing.h"
 #include "FilterPipeline.h"
+#include "FiniteInput.h"
 #include "TapeDelay.h"
 
 namespace ondrel {
@@ -204,7 +205,7 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
             std::array<float, kBatchLength> entering1, entering2;
             withGains([&](auto&& gains) {
                 for (int32_t i = 0; i < length; ++i) {
-                    const double x = in[i];
+                    const double x = finiteOrZero(in[i]);
                     const double t1 = tap1[i];
                     const double t2 = tap2[i];
                     entering1[i] = float(fb1 * t1 + x);
@@ -216,7 +217,7 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
         } else if constexpr (LowPassSections + HighPassSections == 0) {
             std::array<float, kBatchLength> biased;
             filters.run(
-                length, [&](int32_t i) { return Frame{in[i]}; },
+                length, [&](int32_t i) { return Frame{finiteOrZero(in[i])}; },
                 [&](int32_t i, Frame y) { biased[i] = y[0]; });
             withGains([&](auto&& gains) {
                 mixTaps<Accumulate>(tap1, tap2, outLeft, outRight, length, gains);
@@ -229,7 +230,7 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
             // frame is the sample that frame outputs.
             PanSweep::fill(pan1, pan2, m1.data(), m2.data(), length);
             filters.run(
-                length, [&](int32_t i) { return Frame{in[i]}; },
+                length, [&](int32_t i) { return Frame{finiteOrZero(in[i])}; },
                 [&](int32_t i, Frame y) {
                     const float t1 = tap1[i];
                     const float t2 = tap2[i];

@@ -73,13 +73,13 @@ void TapeDelay::getParameterLabel(int32_t index, char* label) {
     if (!inRange(index)) return;
     switch (index) {
         case kPan1:
-            std::strcpy(label, isAutoPan(pan1) ? "width   " : "position ");
+            std::strcpy(label, isAutoPan(pan1.get()) ? "width   " : "position ");
             break;
         case kPan2:
-            std::strcpy(label, isAutoPan(pan2) ? "width   " : "position ");
+            std::strcpy(label, isAutoPan(pan2.get()) ? "width   " : "position ");
             break;
         case kFilter:
-            std::strcpy(label, filterPlacementLabel(filterMode));
+            std::strcpy(label, filterPlacementLabel(filterMode.get()));
             break;
         default:
             std::strcpy(label, kLabels[index]);
@@ -90,49 +90,49 @@ void TapeDelay::getParameterLabel(int32_t index, char* label) {
 void TapeDelay::getParameterDisplay(int32_t index, char* text) {
     switch (index) {
         case kTempo:
-            texts::tempo(text, tempo);
+            texts::tempo(text, tempo.get());
             break;
         case kFine:
-            texts::fine(text, fine);
+            texts::fine(text, fine.get());
             break;
         case kMeasure:
-            texts::beatDivision(text, measure);
+            texts::beatDivision(text, measure.get());
             break;
         case kDelay1:
-            texts::count(text, musical::delayCount(delay1));
+            texts::count(text, musical::delayCount(delay1.get()));
             break;
         case kDelay2:
-            texts::count(text, musical::delayCount(delay2));
+            texts::count(text, musical::delayCount(delay2.get()));
             break;
         case kFeedback1:
-            texts::percent(text, feedback1);
+            texts::percent(text, feedback1.get());
             break;
         case kFeedback2:
-            texts::percent(text, feedback2);
+            texts::percent(text, feedback2.get());
             break;
         case kVol1:
-            writeLevel(text, vol1);
+            writeLevel(text, vol1.get());
             break;
         case kVol2:
-            writeLevel(text, vol2);
+            writeLevel(text, vol2.get());
             break;
         case kPan1:
-            writePan(text, pan1);
+            writePan(text, pan1.get());
             break;
         case kPan2:
-            writePan(text, pan2);
+            writePan(text, pan2.get());
             break;
         case kWave1:
-            writeWave(text, pan1, wave1);
+            writeWave(text, pan1.get(), wave1.get());
             break;
         case kWave2:
-            writeWave(text, pan2, wave2);
+            writeWave(text, pan2.get(), wave2.get());
             break;
         case kSpeed1:
-            writeSpeed(text, pan1, speed1);
+            writeSpeed(text, pan1.get(), speed1.get());
             break;
         case kSpeed2:
-            writeSpeed(text, pan2, speed2);
+            writeSpeed(text, pan2.get(), speed2.get());
             break;
         case kFilter:
             texts::filterSlope(text, *highCutFilter);

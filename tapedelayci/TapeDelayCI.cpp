@@ -54,8 +54,8 @@ bool TapeDelayCI::isComplete() const {
     return highCutFilter && lowCutFilter && programs && delayBuffer;
 }
 
-float TapeDelayCI::*TapeDelayCI::valueField(int32_t index) {
-    static constexpr float TapeDelayCI::*kFields[kNumParams] = {
+StoredValue TapeDelayCI::*TapeDelayCI::valueField(int32_t index) {
+    static constexpr StoredValue TapeDelayCI::*kFields[kNumParams] = {
         &TapeDelayCI::tempo,      &TapeDelayCI::fine,      &TapeDelayCI::measure,
         &TapeDelayCI::delay,      &TapeDelayCI::feedback,  &TapeDelayCI::mix,
         &TapeDelayCI::filterMode, &TapeDelayCI::lowCutoff, &TapeDelayCI::highCutoff};
@@ -72,50 +72,48 @@ float TapeDelayCIProgram::*TapeDelayCI::programField(int32_t index) {
     return kFields[index];
 }
 
+// Every change stores its value first and then brings its group up to date, so that calls
+// from several threads at once end as the last values give.
 void TapeDelayCI::setParameter(int32_t index, float value) {
     if (index < 0 || index >= kNumParams) return;
-    this->*valueField(index) = value;
-    programs[curProgram].*programField(index) = value;
+    (this->*valueField(index)).set(value);
+    recordInProgram(index, value);
     switch (index) {
         case kTempo:
         case kFine:
         case kMeasure:
         case kDelay:
-            updateDelay();
+            delayGroup.changed([&] { updateDelay(); });
             break;
         case kFeedback:
-            feedbackGain = clampNormalised(value);
+            feedbackGroup.changed([&] { updateFeedback(); });
             break;
         case kMix:
-            updateMix();
+            mixGroup.changed([&] { updateMix(); });
             break;
         case kFilter:
-            analogMode = placeFilters(value, *highCutFilter, *lowCutFilter);
-            break;
         case kLowCutoff:
-            lowCutFilter->setCutoff(value);
-            break;
         case kHighCutoff:
-            highCutFilter->setCutoff(value);
+            filterGroup.changed([&] { updateFilters(); });
             break;
     }
 }
 
 float TapeDelayCI::getParameter(int32_t index) {
     if (index < 0 || index >= kNumParams) return 0.0f;
-    return this->*valueField(index);
+    return (this->*valueField(index)).get();
 }
 
 void TapeDelayCI::updateDelay() {
     const int64_t perBeat =
-        musical::samplesPerBeat(getSampleRate(), musical::beatsPerMinute(tempo, fine));
-    delaySamples.store(
-        musical::delayLength(musical::delayCount(delay), perBeat, musical::beatDivision(measure)),
-        std::memory_order_relaxed);
+        musical::samplesPerBeat(getSampleRate(), musical::beatsPerMinute(tempo.get(), fine.get()));
+    delaySamples.store(musical::delayLength(musical::delayCount(delay.get()), perBeat,
+                                            musical::beatDivision(measure.get())),
+                       std::memory_order_relaxed);
 }
 
 void TapeDelayCI::updateMix() {
-    const double m = clampNormalised(mix);
+    const double m = clampNormalised(mix.get());
     if (m < kMixPlateauLow) {
         dryGain = float(2.0 * m);
         wetGain = 1.0f;
@@ -126,6 +124,17 @@ void TapeDelayCI::updateMix() {
         dryGain = 1.0f;
         wetGain = float(2.0 * (1.0 - m));
     }
+}
+
+void TapeDelayCI::recordInProgram(int32_t index, float value) {
+    programs[curProgram].*programField(index) = value;
+}
+
+void TapeDelayCI::updateFeedback() { feedbackGain = clampNormalised(feedback.get()); }
+
+void TapeDelayCI::updateFilters() {
+    analogMode = configureFilters(filterMode.get(), highCutoff.get(), lowCutoff.get(),
+                                  getSampleRate(), *highCutFilter, *lowCutFilter);
 }
 
 int32_t TapeDelayCI::getWriteIndex() const { return ringAdvance(readIndex, getDelaySamples()); }
@@ -152,9 +161,8 @@ float TapeDelayCI::getVu() {
 void TapeDelayCI::setSampleRate(float rate) {
     if (!(std::isfinite(rate) && rate > 0.0f)) return;
     AudioEffect::setSampleRate(rate);
-    highCutFilter->setSampleRate(rate);
-    lowCutFilter->setSampleRate(rate);
-    updateDelay();
+    filterGroup.changed([&] { updateFilters(); });
+    delayGroup.changed([&] { updateDelay(); });
 }
 
 void TapeDelayCI::suspend() { std::fill_n(delayBuffer.get(), kRingLength, 0.0f); }

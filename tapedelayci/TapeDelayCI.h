@@ -64,29 +64,39 @@ class TapeDelayCI final : public AudioEffect {
     const TapeDelayCIProgram& getProgramRecord(int32_t program) const { return programs[program]; }
 
   private:
-    static float TapeDelayCI::*valueField(int32_t index);
+    static StoredValue TapeDelayCI::*valueField(int32_t index);
     static float TapeDelayCIProgram::*programField(int32_t index);
 
+    void recordInProgram(int32_t index, float value);
+    // Each recomputes one group from the stored values alone.
+    void updateFeedback();
     void updateDelay();
     void updateMix();
+    void updateFilters();
 
     template <bool Accumulate>
     void run(float** inputs, float** outputs, int32_t sampleFrames);
     template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
     int32_t runLine(const float* in, float* out, int32_t frames, int32_t delay);
 
-    float measure = 1.0f;
-    float tempo = 1.0f;
-    float fine = 0.0f;
-    float delay = 1.0f;
-    float feedback = 1.0f;
-    float mix = 0.5f;
+    // As the host last set them; every derived value below follows from these.
+    StoredValue measure{1.0f};
+    StoredValue tempo{1.0f};
+    StoredValue fine{0.0f};
+    StoredValue delay{1.0f};
+    StoredValue feedback{1.0f};
+    StoredValue mix{0.5f};
+    StoredValue highCutoff{1.0f};
+    StoredValue lowCutoff{0.0f};
+    StoredValue filterMode{0.0f};
+    // One for each set of derived values that host calls may change at the same moment.
+    ParameterGroup delayGroup;
+    ParameterGroup feedbackGroup;
+    ParameterGroup mixGroup;
+    ParameterGroup filterGroup;
     float feedbackGain = 1.0f;  // feedback clamped to 0..1, as the engine uses it
     float wetGain = 1.0f;
     float dryGain = 1.0f;
-    float highCutoff = 1.0f;
-    float lowCutoff = 0.0f;
-    float filterMode = 0.0f;
     std::unique_ptr<FilterLP> highCutFilter;
     std::unique_ptr<FilterHP> lowCutFilter;
     bool analogMode = false;

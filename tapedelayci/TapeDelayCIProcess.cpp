@@ -4,6 +4,7 @@
 
 #include "DelayRing.h"
 #include "FilterPipeline.h"
+#include "FiniteInput.h"
 #include "TapeDelayCI.h"
 
 namespace ondrel {
@@ -65,21 +66,23 @@ int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_
         // the sample the output reads after it.
         const auto enter = [&](int32_t i) {
             if constexpr (Analog) {
-                const float x = in[i];
+                const float x = finiteOrZero(in[i]);
                 const float delayed = tap[i];
                 mix(i, x, delayed);
                 return typename Filters::Frame{float(double(x) + fb * double(delayed))};
             } else {
-                return typename Filters::Frame{in[i]};
+                return typename Filters::Frame{finiteOrZero(in[i])};
             }
         };
         const auto leave = [&](int32_t i, typename Filters::Frame filtered) {
             if constexpr (Analog) {
                 write[i] = filtered[0];
             } else {
+                // Both reads before the ring write, which the compiler cannot tell from them.
+                const float x = finiteOrZero(in[i]);
                 const float delayed = tap[i];
                 write[i] = addBias(float(double(filtered[0]) + fb * double(delayed)));
-                mix(i, in[i], delayed);
+                mix(i, x, delayed);
             }
         };
         if (pipelined)

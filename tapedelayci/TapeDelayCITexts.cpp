@@ -30,7 +30,7 @@ void TapeDelayCI::getParameterName(int32_t index, char* text) {
 void TapeDelayCI::getParameterLabel(int32_t index, char* label) {
     if (!inRange(index)) return;
     if (index == kFilter)
-        std::strcpy(label, filterPlacementLabel(filterMode));
+        std::strcpy(label, filterPlacementLabel(filterMode.get()));
     else
         std::strcpy(label, kLabels[index]);
 }
@@ -38,19 +38,19 @@ void TapeDelayCI::getParameterLabel(int32_t index, char* label) {
 void TapeDelayCI::getParameterDisplay(int32_t index, char* text) {
     switch (index) {
         case kTempo:
-            texts::tempo(text, tempo);
+            texts::tempo(text, tempo.get());
             break;
         case kFine:
-            texts::fine(text, fine);
+            texts::fine(text, fine.get());
             break;
         case kMeasure:
-            texts::beatDivision(text, measure);
+            texts::beatDivision(text, measure.get());
             break;
         case kDelay:
-            texts::count(text, musical::delayCount(delay));
+            texts::count(text, musical::delayCount(delay.get()));
             break;
         case kFeedback:
-            texts::percent(text, feedback);
+            texts::percent(text, feedback.get());
             break;
         case kMix:
             formatHostText(text, kHostTextSize, "%d/%d", int(100.0 * double(wetGain)),

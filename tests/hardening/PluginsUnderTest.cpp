@@ -41,6 +41,10 @@ enum StereoParameter : int32_t {
 const std::vector<Setting> kShortTime = {
     {kTempoParameter, 1.0f}, {kFineParameter, 0.3f}, {kMeasureParameter, 0.6f}};
 
+// 250 bpm in sixteenths: one unit is 661 frames.
+const std::vector<Setting> kShortestTime = {
+    {kTempoParameter, 1.0f}, {kFineParameter, 0.0f}, {kMeasureParameter, 0.0f}};
+
 std::vector<Setting> joined(std::vector<Setting> a, const std::vector<Setting>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -67,7 +71,12 @@ const std::vector<PluginUnderTest>& pluginsUnderTest() {
                              {kLiteMix, 0.3f},
                              {kLiteFilter, 0.8f},
                              {kLiteLowCutoff, 0.3f},
-                             {kLiteHighCutoff, 0.6f}})},
+                             {kLiteHighCutoff, 0.6f}}),
+         joined(kShortestTime, {{kLiteDelay, 0.0f}, {kLiteMix, 0.5f}}),
+         {kLiteFeedback},
+         kLiteFilter,
+         kLiteLowCutoff,
+         kLiteHighCutoff},
         {"Ondrel",
          ONDREL_PLUGIN,
          kDelay1,
@@ -88,7 +97,17 @@ const std::vector<PluginUnderTest>& pluginsUnderTest() {
                              {kPan2, 0.1f},
                              {kFilter, 0.8f},
                              {kLowCutoff, 0.3f},
-                             {kHighCutoff, 0.6f}})},
+                             {kHighCutoff, 0.6f}}),
+         joined(kShortestTime, {{kDelay1, 0.0f},
+                                {kDelay2, 0.0f},
+                                {kPan1, 0.9f},
+                                {kSpeed1, 0.0f},
+                                {kPan2, 0.1f},
+                                {kVol2, 0.5f}}),
+         {kFeedback1, kFeedback2},
+         kFilter,
+         kLowCutoff,
+         kHighCutoff},
     };
     return plugins;
 }

@@ -31,6 +31,12 @@ struct PluginUnderTest {
     std::vector<Setting> echoSettings;
     // A busy state for comparing renders: short delays, feedback, filters on, LFO running.
     std::vector<Setting> busySettings;
+    // Every line one sixteenth at 250 bpm (661 frames), an LFO running where there is one.
+    std::vector<Setting> shortLineSettings;
+    std::vector<int32_t> feedbackParameters;
+    int32_t filterParameter;
+    int32_t lowCutoffParameter;
+    int32_t highCutoffParameter;
 
     EntryPoint entry() const;
 };
