@@ -95,7 +95,9 @@ void PrintTo(const RefusedImageCase& c, std::ostream* os) { *os << c.what; }
 class RefusedImage : public testing::TestWithParam<RefusedImageCase> {};
 
 TEST_P(RefusedImage, FailsWithTheFileAndTheReason) {
-    const FileInFolder dll("ondrel-refused-image", "Refused.dll", GetParam().bytes);
+    // A folder per case: CTest runs the cases at once, and each removes its folder.
+    const FileInFolder dll(std::string("ondrel-refused-") + GetParam().what, "Refused.dll",
+                           GetParam().bytes);
     const std::string message = loadError(dll.path());
     EXPECT_EQ(message, "cannot open plug-in: " + dll.path() + ": " + GetParam().reason);
 }
