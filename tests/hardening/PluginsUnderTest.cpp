@@ -3,6 +3,9 @@
 #include <cmath>
 #include <map>
 
+#include "TapeDelay.h"
+#include "TapeDelayCI.h"
+
 namespace ondrel::test {
 namespace {
 
@@ -10,32 +13,9 @@ namespace {
 constexpr int32_t kRingFrames = 88200;
 constexpr float kEchoThreshold = 0.5f;
 
-enum LiteParameter : int32_t {
-    kLiteDelay = 3,
-    kLiteFeedback,
-    kLiteMix,
-    kLiteFilter,
-    kLiteLowCutoff,
-    kLiteHighCutoff
-};
-
-enum StereoParameter : int32_t {
-    kDelay1 = 3,
-    kFeedback1,
-    kVol1,
-    kPan1,
-    kWave1,
-    kSpeed1,
-    kDelay2,
-    kFeedback2,
-    kVol2,
-    kPan2,
-    kWave2,
-    kSpeed2,
-    kFilter,
-    kLowCutoff,
-    kHighCutoff
-};
+// The effects' own parameter indices.
+using Stereo = TapeDelay;
+using Lite = TapeDelayCI;
 
 // 250 bpm in sevenths of a beat: delays of a few thousand frames.
 const std::vector<Setting> kShortTime = {
@@ -64,50 +44,53 @@ const std::vector<PluginUnderTest>& pluginsUnderTest() {
     static const std::vector<PluginUnderTest> plugins = {
         {"OndrelLite",
          ONDREL_LITE_PLUGIN,
-         kLiteDelay,
-         {{kLiteMix, 0.0f}, {kLiteFeedback, 0.0f}, {kLiteHighCutoff, 1.0f}, {kLiteLowCutoff, 0.0f}},
-         joined(kShortTime, {{kLiteDelay, 0.1f},
-                             {kLiteFeedback, 0.7f},
-                             {kLiteMix, 0.3f},
-                             {kLiteFilter, 0.8f},
-                             {kLiteLowCutoff, 0.3f},
-                             {kLiteHighCutoff, 0.6f}}),
-         joined(kShortestTime, {{kLiteDelay, 0.0f}, {kLiteMix, 0.5f}}),
-         {kLiteFeedback},
-         kLiteFilter,
-         kLiteLowCutoff,
-         kLiteHighCutoff},
+         Lite::kDelay,
+         {{Lite::kMix, 0.0f},
+          {Lite::kFeedback, 0.0f},
+          {Lite::kHighCutoff, 1.0f},
+          {Lite::kLowCutoff, 0.0f}},
+         joined(kShortTime, {{Lite::kDelay, 0.1f},
+                             {Lite::kFeedback, 0.7f},
+                             {Lite::kMix, 0.3f},
+                             {Lite::kFilter, 0.8f},
+                             {Lite::kLowCutoff, 0.3f},
+                             {Lite::kHighCutoff, 0.6f}}),
+         joined(kShortestTime, {{Lite::kDelay, 0.0f}, {Lite::kMix, 0.5f}}),
+         {Lite::kFeedback},
+         Lite::kFilter,
+         Lite::kLowCutoff,
+         Lite::kHighCutoff},
         {"Ondrel",
          ONDREL_PLUGIN,
-         kDelay1,
-         {{kFeedback1, 0.0f},
-          {kFeedback2, 0.0f},
-          {kVol1, 0.5f},
-          {kPan1, 0.25f},
-          {kVol2, 0.0f},
-          {kHighCutoff, 1.0f},
-          {kLowCutoff, 0.0f}},
-         joined(kShortTime, {{kDelay1, 0.1f},
-                             {kDelay2, 0.2f},
-                             {kFeedback1, 0.7f},
-                             {kFeedback2, 0.5f},
-                             {kPan1, 0.75f},
-                             {kWave1, 0.5f},
-                             {kSpeed1, 0.0f},
-                             {kPan2, 0.1f},
-                             {kFilter, 0.8f},
-                             {kLowCutoff, 0.3f},
-                             {kHighCutoff, 0.6f}}),
-         joined(kShortestTime, {{kDelay1, 0.0f},
-                                {kDelay2, 0.0f},
-                                {kPan1, 0.9f},
-                                {kSpeed1, 0.0f},
-                                {kPan2, 0.1f},
-                                {kVol2, 0.5f}}),
-         {kFeedback1, kFeedback2},
-         kFilter,
-         kLowCutoff,
-         kHighCutoff},
+         Stereo::kDelay1,
+         {{Stereo::kFeedback1, 0.0f},
+          {Stereo::kFeedback2, 0.0f},
+          {Stereo::kVol1, 0.5f},
+          {Stereo::kPan1, 0.25f},
+          {Stereo::kVol2, 0.0f},
+          {Stereo::kHighCutoff, 1.0f},
+          {Stereo::kLowCutoff, 0.0f}},
+         joined(kShortTime, {{Stereo::kDelay1, 0.1f},
+                             {Stereo::kDelay2, 0.2f},
+                             {Stereo::kFeedback1, 0.7f},
+                             {Stereo::kFeedback2, 0.5f},
+                             {Stereo::kPan1, 0.75f},
+                             {Stereo::kWave1, 0.5f},
+                             {Stereo::kSpeed1, 0.0f},
+                             {Stereo::kPan2, 0.1f},
+                             {Stereo::kFilter, 0.8f},
+                             {Stereo::kLowCutoff, 0.3f},
+                             {Stereo::kHighCutoff, 0.6f}}),
+         joined(kShortestTime, {{Stereo::kDelay1, 0.0f},
+                                {Stereo::kDelay2, 0.0f},
+                                {Stereo::kPan1, 0.9f},
+                                {Stereo::kSpeed1, 0.0f},
+                                {Stereo::kPan2, 0.1f},
+                                {Stereo::kVol2, 0.5f}}),
+         {Stereo::kFeedback1, Stereo::kFeedback2},
+         Stereo::kFilter,
+         Stereo::kLowCutoff,
+         Stereo::kHighCutoff},
     };
     return plugins;
 }
