@@ -6,22 +6,12 @@
 
 #include "HostCallback.h"
 #include "HostedPlugin.h"
-#include "PluginLoadError.h"
+#include "LoadError.h"
 #include "SharedLibrary.h"
 
 namespace {
 
 using ondrel::host::HostedPlugin;
-using ondrel::host::PluginLoadError;
-
-std::string loadError(const std::string& path) {
-    try {
-        HostedPlugin::load(path);
-    } catch (const PluginLoadError& error) {
-        return error.what();
-    }
-    return "";
-}
 
 struct RefusalCase {
     const char* what;

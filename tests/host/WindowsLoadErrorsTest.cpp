@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "HostedPlugin.h"
-#include "PluginLoadError.h"
+#include "LoadError.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ondrel::host::HostedPlugin;
-using ondrel::host::PluginLoadError;
 
 constexpr uint16_t kMachineX86 = 0x014C;
 constexpr uint16_t kMachineArm64 = 0xAA64;
@@ -74,15 +73,6 @@ class FileInFolder {
     fs::path folder;
     fs::path file;
 };
-
-std::string loadError(const std::string& path) {
-    try {
-        HostedPlugin::load(path);
-    } catch (const PluginLoadError& error) {
-        return error.what();
-    }
-    return "";
-}
 
 struct RefusedImageCase {
     const char* what;
