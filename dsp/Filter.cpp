@@ -20,12 +20,24 @@ Filter::Filter(float sampleRate, int stages, float midCutoff)
     setCutoff(0.5f);
 }
 
-void Filter::configure(float v, int n, float rate) {
-    const double clamped = clampNormalised(v);
+float Filter::cutoffFor(float value, float midCutoff) {
+    const double v = clampNormalised(value);
     const double mid = midCutoff;
-    const double hz = clamped < 0.5 ? 1.0 + 2.0 * clamped * (mid - 1.0)
-                                    : mid + 2.0 * (clamped - 0.5) * (double(kMaxCutoff) - mid);
-    const Setting setting{rate, float(clamped), float(hz),
+    return float(v < 0.5 ? 1.0 + 2.0 * v * (mid - 1.0)
+                         : mid + 2.0 * (v - 0.5) * (double(kMaxCutoff) - mid));
+}
+
+void Filter::writeCutoff(float cutoff, char* text) {
+    if (cutoff < kHertzTextBelow)
+        formatHostText(text, kDisplaySize, "%.0f Hz", double(cutoff));
+    else if (cutoff < kTwoDecimalsBelow)
+        formatHostText(text, kDisplaySize, "%.2f kHz", double(cutoff * kKiloHertz));
+    else
+        formatHostText(text, kDisplaySize, "%.1f kHz", double(cutoff * kKiloHertz));
+}
+
+void Filter::configure(float v, int n, float rate) {
+    const Setting setting{rate, clampNormalised(v), cutoffFor(v, midCutoff),
                           n > kMaxStages ? kMaxStages : (n < 0 ? 1 : n)};
     sampleRate = setting.sampleRate;
     value = setting.value;
@@ -36,14 +48,7 @@ void Filter::configure(float v, int n, float rate) {
 
 void Filter::recalc(const Setting&) {}
 
-void Filter::getDisplay(char* text) {
-    if (cutoff < kHertzTextBelow)
-        formatHostText(text, kDisplaySize, "%.0f Hz", double(cutoff));
-    else if (cutoff < kTwoDecimalsBelow)
-        formatHostText(text, kDisplaySize, "%.2f kHz", double(cutoff * kKiloHertz));
-    else
-        formatHostText(text, kDisplaySize, "%.1f kHz", double(cutoff * kKiloHertz));
-}
+void Filter::getDisplay(char* text) { writeCutoff(cutoff, text); }
 
 FilterLP::FilterLP(float sampleRate, int stages, float midCutoff)
     : Filter(sampleRate, stages, midCutoff) {}

@@ -30,6 +30,10 @@ class Filter {
     // Computes no coefficients: owners call setStages right after construction.
     Filter(float sampleRate, int stages, float midCutoff);
 
+    // The cutoff in Hz for a control value, and the text that shows a cutoff.
+    static float cutoffFor(float value, float midCutoff);
+    static void writeCutoff(float cutoff, char* text);
+
     // The control value, the stage count and the rate at once. Every field is written from the
     // arguments alone, so two threads that configure a filter alike at the same time leave it
     // as either would alone. The histories carry on.

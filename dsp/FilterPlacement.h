@@ -29,9 +29,4 @@ inline bool configureFilters(float placementValue, float highCutValue, float low
     return placement.analog;
 }
 
-// The label names the half of the range, so exactly 0.5 reads "analog".
-inline const char* filterPlacementLabel(float value) {
-    return clampNormalised(value) < 0.5f ? "digital" : "analog";
-}
-
 }  // namespace ondrel

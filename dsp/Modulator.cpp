@@ -20,6 +20,33 @@ constexpr int kHalfTable = Modulator::kTableSize / 2;
 const char kShapeNames[Modulator::kShapeCount][Modulator::kShapeNameSize] = {
     "SINE", "SQUARE", "TRI", "SAW UP", "SAW DN"};
 
+// 1 + sin of each entry's angle for a raised-cosine cycle whose two halves take the given share
+// of the table (the LFOs' width), falling from the top and then rising. Every "SINE" table is
+// c + 0.5 d times these, so the sines are computed once for the program and a table costs a
+// multiply-add per entry, bit for bit what computing the sine there gives.
+class SineCycle {
+  public:
+    explicit SineCycle(double width) {
+        const double pi = kPi;
+        const int p = int(Modulator::kTableSize * width);
+        const int q = int(Modulator::kTableSize * (1.0 - width));
+        const double a = (kStepsPerCycle * pi) / width;
+        const double b = (kStepsPerCycle * pi) / (1.0 - width);
+        for (int i = 0; i < p; ++i) rise[count++] = 1.0 + std::sin(i * a + pi / 2.0);
+        for (int i = 0; i < q; ++i) rise[count++] = 1.0 + std::sin(i * b + pi + pi / 2.0);
+    }
+
+    int size() const { return count; }
+    double operator[](int k) const { return rise[k]; }
+
+  private:
+    double rise[Modulator::kTableSize] = {};
+    int count = 0;
+};
+
+// Built when the library loads, so that no host call ever waits for it.
+const SineCycle kSineCycle(Modulator::kWidth);
+
 }  // namespace
 
 Modulator::Modulator(signed char offsetMode, signed char shape, float scale, float sampleRate,
@@ -50,20 +77,13 @@ void Modulator::generate(signed char s, double d) {
 
 // Entries from the base level c up to c + d, from entry 0 upward, scaled.
 void Modulator::writeShape(signed char s, double c, double d) {
-    const double w = width;
-    const double pi = kPi;
+    const double w = kWidth;
     int k = 0;
     auto put = [&](double v) { table[k++] = float(v) * scale; };
     switch (s) {
-        case kSine: {
-            const int p = int(kTableSize * w);
-            const int q = int(kTableSize * (1.0 - w));
-            const double a = (kStepsPerCycle * pi) / w;
-            const double b = (kStepsPerCycle * pi) / (1.0 - w);
-            for (int i = 0; i < p; ++i) put(c + 0.5 * d * (1.0 + std::sin(i * a + pi / 2.0)));
-            for (int i = 0; i < q; ++i) put(c + 0.5 * d * (1.0 + std::sin(i * b + pi + pi / 2.0)));
+        case kSine:
+            for (int i = 0; i < kSineCycle.size(); ++i) put(c + 0.5 * d * kSineCycle[i]);
             break;
-        }
         case kSquare: {
             const int p = int(kTableSize * w - kEdgeEntries);
             const int q = int(kTableSize * (1.0 - w) - kEdgeEntries);

@@ -8,6 +8,8 @@ class Modulator {
     static constexpr int kTableSize = 4000;
     static constexpr int kShapeCount = 5;
     static constexpr int kShapeNameSize = 10;
+    // The share of the cycle that the first half-wave of "SINE" and "SQUARE" takes.
+    static constexpr float kWidth = 0.5f;
 
     enum OffsetMode : signed char { kFromZero = 0, kCentred = 1, kFromTop = 2 };
     enum Shape : signed char { kSine = 0, kSquare = 1, kTriangle = 2, kSawUp = 3, kSawDown = 4 };
@@ -64,7 +66,6 @@ class Modulator {
     float depth;
     float phase = 0.0f;
     float stepLength;
-    float width = 0.5f;
     float scale;
     int index = 0;
     float sampleRate;

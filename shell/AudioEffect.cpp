@@ -124,8 +124,10 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
 void AudioEffect::open() {}
 void AudioEffect::close() {}
 
-int32_t AudioEffect::getProgram() { return curProgram; }
-void AudioEffect::setProgram(int32_t program) { curProgram = program; }
+int32_t AudioEffect::getProgram() { return curProgram.load(std::memory_order_relaxed); }
+void AudioEffect::setProgram(int32_t program) {
+    curProgram.store(program, std::memory_order_relaxed);
+}
 void AudioEffect::setProgramName(const char*) {}
 void AudioEffect::getProgramName(char* name) { *name = 0; }
 void AudioEffect::getParameterLabel(int32_t, char* label) { *label = 0; }

@@ -2,9 +2,10 @@
 // virtual calls and keeps the settings the host hands over (sample rate, block size, program).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
-#include "ParameterGroup.h"
+#include "StoredValue.h"
 #include "VstAbi.h"
 
 namespace ondrel {
@@ -84,7 +85,8 @@ class AudioEffect {
     int32_t blockSize = 1024;
     int32_t numPrograms;
     int32_t numParams;
-    int32_t curProgram = 0;
+    // Any thread may switch programs while another sets a parameter.
+    std::atomic<int32_t> curProgram{0};
     AEffEditor* editor = nullptr;
     audioMasterCallback audioMaster;
     AEffect cEffect{};

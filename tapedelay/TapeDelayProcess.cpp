@@ -128,20 +128,18 @@ void TapeDelay::processReplacing(float** inputs, float** outputs, int32_t sample
 }
 
 // The placement, the delay lengths and the filter sections are fixed for the block; the loop
-// that matches them is chosen once here.
+// that matches them is chosen once here. A block of no frames still takes the changes, so that
+// a host can hand them over without audio.
 template <bool Accumulate>
 void TapeDelay::run(float** inputs, float** outputs, int32_t sampleFrames) {
+    applyChanges();
     if (sampleFrames <= 0) return;
-    const int32_t delay1 = getDelaySamples1();
-    const int32_t delay2 = getDelaySamples2();
-    const bool analog = analogMode;
     withSectionCount(highCutFilter->activeSections(), [&](auto lowPass) {
         withSectionCount(lowCutFilter->activeSections(), [&](auto highPass) {
-            readIndex = analog
-                            ? runLines<Accumulate, true, lowPass, highPass>(
-                                  inputs[0], outputs[0], outputs[1], sampleFrames, delay1, delay2)
-                            : runLines<Accumulate, false, lowPass, highPass>(
-                                  inputs[0], outputs[0], outputs[1], sampleFrames, delay1, delay2);
+            readIndex = analogMode ? runLines<Accumulate, true, lowPass, highPass>(
+                                         inputs[0], outputs[0], outputs[1], sampleFrames)
+                                   : runLines<Accumulate, false, lowPass, highPass>(
+                                         inputs[0], outputs[0], outputs[1], sampleFrames);
         });
     });
 }
@@ -153,8 +151,7 @@ void TapeDelay::run(float** inputs, float** outputs, int32_t sampleFrames) {
 // (the host may pass the input buffer as an output), then the taps onto the outputs, then the
 // ring writes, whose samples a line one frame short of the ring would otherwise read as taps.
 template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
-int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, int32_t frames,
-                            int32_t delay1, int32_t delay2) {
+int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, int32_t frames) {
     // Analog: line k is channel k-1 of both filters. Digital: only channel 0 runs, on the input.
     using Filters = FilterPipeline<Analog ? 2 : 1, LowPassSections, HighPassSections>;
     using Frame = typename Filters::Frame;
@@ -165,6 +162,8 @@ int32_t TapeDelay::runLines(const float* in, float* outLeft, float* outRight, in
     const double fb1 = feedbackGain1;
     const double fb2 = feedbackGain2;
     const TapGains fixed{leftGain1, leftGain2, rightGain1, rightGain2};
+    const int32_t delay1 = delaySamples1;
+    const int32_t delay2 = delaySamples2;
     const int32_t batchLength = std::min({kBatchLength, delay1, delay2});
     int32_t r = readIndex;
     int32_t w1 = ringAdvance(r, delay1);

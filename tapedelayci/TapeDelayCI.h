@@ -2,31 +2,18 @@
 // filter in one of two placements, and a wet/dry mix.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
-#include "AudioEffect.h"
+#include "DescribedEffect.h"
 #include "Filter.h"
-#include "TapeDelayCIProgram.h"
+#include "TapeDelayCIParameters.h"
 
 namespace ondrel {
 
-class TapeDelayCI final : public AudioEffect {
+class TapeDelayCI final : public DescribedEffect, public TapeDelayCIParameter {
   public:
-    static constexpr int32_t kNumPrograms = 32;
-    enum Parameter : int32_t {
-        kTempo,
-        kFine,
-        kMeasure,
-        kDelay,
-        kFeedback,
-        kMix,
-        kFilter,
-        kLowCutoff,
-        kHighCutoff,
-        kNumParams
-    };
+    static constexpr const auto& kParameters = kTapeDelayCIParameters;
     static constexpr int32_t kUniqueId = vst::fourCharCode("QZR5");
 
     explicit TapeDelayCI(audioMasterCallback audioMaster);
@@ -34,81 +21,49 @@ class TapeDelayCI final : public AudioEffect {
 
     bool isComplete() const override;
 
-    // Interface or audio thread; plain stores, no allocation.
-    void setParameter(int32_t index, float value) override;
-    float getParameter(int32_t index) override;
-
-    // Audio thread.
+    // Audio thread. Each block first brings what changed since the last one up to date.
     void process(float** inputs, float** outputs, int32_t sampleFrames) override;
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
 
-    void setProgram(int32_t program) override;
-    void setProgramName(const char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(int32_t index, char* label) override;
-    void getParameterDisplay(int32_t index, char* text) override;
-    void getParameterName(int32_t index, char* text) override;
-    float getVu() override;
-    void setSampleRate(float rate) override;
     void suspend() override;
 
-    int32_t getDelaySamples() const { return delaySamples.load(std::memory_order_relaxed); }
+    // What the next block runs with, for tests: each brings the derived values up to date first,
+    // as a block does, so only a thread that does not process at the same time calls them.
+    int32_t getDelaySamples() { return engine().delaySamples; }
     int32_t getReadIndex() const { return readIndex; }
-    int32_t getWriteIndex() const;
-    float getWetGain() const { return wetGain; }
-    float getDryGain() const { return dryGain; }
-    bool isAnalog() const { return analogMode; }
-    const FilterLP& getHighCutFilter() const { return *highCutFilter; }
-    const FilterHP& getLowCutFilter() const { return *lowCutFilter; }
+    int32_t getWriteIndex();
+    float getWetGain() { return engine().wetGain; }
+    float getDryGain() { return engine().dryGain; }
+    bool isAnalog() { return engine().analogMode; }
+    const FilterLP& getHighCutFilter() { return *engine().highCutFilter; }
+    const FilterHP& getLowCutFilter() { return *engine().lowCutFilter; }
     const float* getDelayBuffer() const { return delayBuffer.get(); }
-    const TapeDelayCIProgram& getProgramRecord(int32_t program) const { return programs[program]; }
 
   private:
-    static StoredValue TapeDelayCI::*valueField(int32_t index);
-    static float TapeDelayCIProgram::*programField(int32_t index);
-
-    void recordInProgram(int32_t index, float value);
-    // Each recomputes one group from the stored values alone.
-    void updateFeedback();
+    // Audio thread: recomputes every group marked since the last block from the stored values.
+    void applyChanges();
+    const TapeDelayCI& engine() {
+        applyChanges();
+        return *this;
+    }
     void updateDelay();
-    void updateMix();
-    void updateFilters();
 
     template <bool Accumulate>
     void run(float** inputs, float** outputs, int32_t sampleFrames);
     template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
-    int32_t runLine(const float* in, float* out, int32_t frames, int32_t delay);
+    int32_t runLine(const float* in, float* out, int32_t frames);
 
-    // As the host last set them; every derived value below follows from these.
-    StoredValue measure{1.0f};
-    StoredValue tempo{1.0f};
-    StoredValue fine{0.0f};
-    StoredValue delay{1.0f};
-    StoredValue feedback{1.0f};
-    StoredValue mix{0.5f};
-    StoredValue highCutoff{1.0f};
-    StoredValue lowCutoff{0.0f};
-    StoredValue filterMode{0.0f};
-    // One for each set of derived values that host calls may change at the same moment.
-    ParameterGroup delayGroup;
-    ParameterGroup feedbackGroup;
-    ParameterGroup mixGroup;
-    ParameterGroup filterGroup;
+    // Everything below is the engine's, written by the audio thread alone (and the constructor).
     float feedbackGain = 1.0f;  // feedback clamped to 0..1, as the engine uses it
     float wetGain = 1.0f;
     float dryGain = 1.0f;
     std::unique_ptr<FilterLP> highCutFilter;
     std::unique_ptr<FilterHP> lowCutFilter;
     bool analogMode = false;
-    std::unique_ptr<TapeDelayCIProgram[]> programs;
     std::unique_ptr<float[]> delayBuffer;
-    float vuLevel = 0.0f;
-    // Owned by the audio thread.
     int32_t readIndex = 0;
-    // The write index lies this far ahead of readIndex. Parameter changes store only the
-    // length, and each block places its write index from it, so a change made on another
-    // thread while a block runs takes effect with the next block and is never overwritten.
-    std::atomic<int32_t> delaySamples{0};
+    // The write index lies this far ahead of readIndex; each block places it.
+    int32_t delaySamples = 1;
 };
 
 }  // namespace ondrel

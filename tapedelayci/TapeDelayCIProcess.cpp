@@ -18,18 +18,18 @@ void TapeDelayCI::processReplacing(float** inputs, float** outputs, int32_t samp
 }
 
 // The placement, the indices and the filter sections are fixed for the block; the loop that
-// matches them is chosen once here.
+// matches them is chosen once here. A block of no frames still takes the changes, so that a
+// host can hand them over without audio.
 template <bool Accumulate>
 void TapeDelayCI::run(float** inputs, float** outputs, int32_t sampleFrames) {
+    applyChanges();
     if (sampleFrames <= 0) return;
-    const int32_t delay = getDelaySamples();
-    const bool analog = analogMode;
     withSectionCount(highCutFilter->activeSections(), [&](auto lowPass) {
         withSectionCount(lowCutFilter->activeSections(), [&](auto highPass) {
-            readIndex = analog ? runLine<Accumulate, true, lowPass, highPass>(inputs[0], outputs[0],
-                                                                              sampleFrames, delay)
-                               : runLine<Accumulate, false, lowPass, highPass>(
-                                     inputs[0], outputs[0], sampleFrames, delay);
+            readIndex = analogMode ? runLine<Accumulate, true, lowPass, highPass>(
+                                         inputs[0], outputs[0], sampleFrames)
+                                   : runLine<Accumulate, false, lowPass, highPass>(
+                                         inputs[0], outputs[0], sampleFrames);
         });
     });
 }
@@ -38,8 +38,9 @@ void TapeDelayCI::run(float** inputs, float** outputs, int32_t sampleFrames) {
 // Each input sample is read before the output sample at its position is written, so the
 // host may pass the same buffer for both.
 template <bool Accumulate, bool Analog, int LowPassSections, int HighPassSections>
-int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames, int32_t delay) {
+int32_t TapeDelayCI::runLine(const float* in, float* out, int32_t frames) {
     using Filters = FilterPipeline<1, LowPassSections, HighPassSections>;
+    const int32_t delay = delaySamples;
     Filters filters(*highCutFilter, *lowCutFilter);
     float* const ring = delayBuffer.get();
     const double fb = feedbackGain;

@@ -37,8 +37,8 @@ TEST_P(TapeDelayPlacements, RepeatsDecayByTheFeedbackGain) {
         int32_t feedback;
         int32_t otherVol;
         int32_t length;
-        float (TapeDelay::*leftGain)() const;
-        float (TapeDelay::*rightGain)() const;
+        float (TapeDelay::*leftGain)();
+        float (TapeDelay::*rightGain)();
     } lines[] = {{P::kFeedback1, P::kVol2, kDefaultDelay1, &TapeDelay::getLeftGain1,
                   &TapeDelay::getRightGain1},
                  {P::kFeedback2, P::kVol1, kDefaultDelay2, &TapeDelay::getLeftGain2,

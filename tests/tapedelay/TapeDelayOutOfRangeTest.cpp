@@ -35,7 +35,7 @@ const OutOfRange kOutOfRange[] = {
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Everything the parameters derive, in one list that two effects can be compared by.
-std::vector<double> derivedState(const TapeDelay& effect) {
+std::vector<double> derivedState(TapeDelay& effect) {
     std::vector<double> state = {double(effect.getDelaySamples1()),
                                  double(effect.getDelaySamples2()),
                                  effect.getLeftGain1(),

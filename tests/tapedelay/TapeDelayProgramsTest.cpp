@@ -40,14 +40,10 @@ constexpr uint32_t kDefaultBits[TapeDelay::kNumParams] = {
 };
 
 // A program record's values in parameter-index order, as bit patterns.
-std::vector<uint32_t> recordBits(const TapeDelayProgram& record) {
-    const float values[TapeDelay::kNumParams] = {
-        record.tempo,      record.fine,      record.measure,   record.delay1, record.feedback1,
-        record.vol1,       record.pan1,      record.wave1,     record.speed1, record.delay2,
-        record.feedback2,  record.vol2,      record.pan2,      record.wave2,  record.speed2,
-        record.filterMode, record.lowCutoff, record.highCutoff};
+std::vector<uint32_t> recordBits(const TapeDelay& effect, int32_t program) {
     std::vector<uint32_t> bits;
-    for (float value : values) bits.push_back(bitsOf(value));
+    for (int32_t index = 0; index < TapeDelay::kNumParams; ++index)
+        bits.push_back(bitsOf(effect.programValue(program, index)));
     return bits;
 }
 
@@ -70,8 +66,8 @@ TEST(TapeDelayPrograms, StartAsThirtyTwoIdenticalDefaults) {
     EXPECT_EQ(effect->getProgram(), 0);
     EXPECT_EQ(parameterBits(*effect), kDefaults);
     for (int32_t program = 0; program < TapeDelay::kNumPrograms; ++program) {
-        EXPECT_EQ(recordBits(effect->getProgramRecord(program)), kDefaults) << program;
-        EXPECT_STREQ(effect->getProgramRecord(program).name, "Default") << program;
+        EXPECT_EQ(recordBits(*effect, program), kDefaults) << program;
+        EXPECT_STREQ(effect->programName(program), "Default") << program;
     }
     char name[64];
     effect->getProgramName(name);
@@ -86,11 +82,11 @@ TEST(TapeDelayPrograms, SetProgramAnswersThatProgramsValuesAndLeavesItsRecord) {
             effect->setParameter(index, distinctValue(program, index));
     }
     for (int32_t program : {31, 0, 3, 7}) {
-        const std::vector<uint32_t> before = recordBits(effect->getProgramRecord(program));
+        const std::vector<uint32_t> before = recordBits(*effect, program);
         effect->setProgram(program);
         EXPECT_EQ(effect->getProgram(), program);
         EXPECT_EQ(parameterBits(*effect), before) << program;
-        EXPECT_EQ(recordBits(effect->getProgramRecord(program)), before) << program;
+        EXPECT_EQ(recordBits(*effect, program), before) << program;
     }
     EXPECT_EQ(parameterBits(*effect), kDefaults);  // program 7 was never edited
 }
@@ -101,7 +97,7 @@ TEST(TapeDelayPrograms, EditsChangeOnlyTheCurrentProgram) {
     EXPECT_EQ(effect->getDelaySamples1(), 22050 / 4);
     for (int32_t program = 0; program < TapeDelay::kNumPrograms; ++program) {
         if (program == 3) continue;
-        EXPECT_EQ(recordBits(effect->getProgramRecord(program)), kDefaults) << program;
+        EXPECT_EQ(recordBits(*effect, program), kDefaults) << program;
     }
 
     effect->setProgram(4);
@@ -133,8 +129,8 @@ TEST(TapeDelayProgramNames, KeepUpTo35CharactersAndCutLongerOnesTo34) {
         std::fill(std::begin(answer), std::end(answer), '#');
         effect->getProgramName(answer);
         EXPECT_EQ(std::string(answer), given.substr(0, c.kept)) << c.length;
-        EXPECT_STREQ(effect->getProgramRecord(5).name, answer);
-        EXPECT_STREQ(effect->getProgramRecord(4).name, "Default");
+        EXPECT_STREQ(effect->programName(5), answer);
+        EXPECT_STREQ(effect->programName(4), "Default");
     }
 }
 
@@ -189,7 +185,7 @@ TEST(TapeDelayPrograms, UnknownParameterIndicesChangeNeitherEffectNorProgram) {
         EXPECT_EQ(effect->getParameter(index), 0.0f);
     }
     EXPECT_EQ(parameterBits(*effect), kDefaults);
-    EXPECT_EQ(recordBits(effect->getProgramRecord(0)), kDefaults);
+    EXPECT_EQ(recordBits(*effect, 0), kDefaults);
     EXPECT_EQ(effect->getDelaySamples1(), kDefaultDelay1);
     EXPECT_EQ(effect->getLeftGain1(), 0.39999998f);
 }

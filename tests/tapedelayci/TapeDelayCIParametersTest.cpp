@@ -265,17 +265,17 @@ TEST_F(LiteEffect, IndicesOutsideTheTableChangeAndShowNothing) {
         EXPECT_EQ(label(index), untouched);
         EXPECT_EQ(display(index), untouched);
     }
-    const TapeDelayCIProgram defaults;
-    EXPECT_EQ(effect.getParameter(TapeDelayCI::kFeedback), defaults.feedback);
+    EXPECT_EQ(effect.getParameter(TapeDelayCI::kFeedback),
+              TapeDelayCI::kParameters[TapeDelayCI::kFeedback].defaultValue);
     EXPECT_EQ(effect.getDelaySamples(), kDefaultDelay);
 }
 
 TEST_F(LiteEffect, AllProgramsStartAsDefault) {
-    const TapeDelayCIProgram defaults;
     for (int32_t program = 0; program < TapeDelayCI::kNumPrograms; ++program) {
-        const TapeDelayCIProgram& record = effect.getProgramRecord(program);
-        EXPECT_STREQ(record.name, "Default");
-        EXPECT_EQ(std::memcmp(&record, &defaults, sizeof record), 0) << "program " << program;
+        EXPECT_STREQ(effect.programName(program), "Default");
+        for (int32_t index = 0; index < TapeDelayCI::kNumParams; ++index)
+            EXPECT_EQ(effect.programValue(program, index), effect.programValue(0, index))
+                << "program " << program << ", parameter " << index;
     }
     EXPECT_EQ(effect.getProgram(), 0);
 }
@@ -285,7 +285,7 @@ TEST_F(LiteEffect, ProgramsKeepTheirOwnValuesAndDerivedState) {
     effect.setParameter(TapeDelayCI::kMix, 0.25f);
     effect.setParameter(TapeDelayCI::kFilter, 1.0f);
     effect.setParameter(TapeDelayCI::kHighCutoff, 0.5f);
-    EXPECT_EQ(effect.getProgramRecord(0).delay, 0.0f);
+    EXPECT_EQ(effect.programValue(0, TapeDelayCI::kDelay), 0.0f);
 
     effect.setProgram(3);
     EXPECT_EQ(effect.getProgram(), 3);
@@ -302,7 +302,8 @@ TEST_F(LiteEffect, ProgramsKeepTheirOwnValuesAndDerivedState) {
     EXPECT_TRUE(effect.isAnalog());
     EXPECT_EQ(effect.getHighCutFilter().getStages(), 4);
     EXPECT_EQ(display(TapeDelayCI::kHighCutoff), "4.00 kHz");
-    EXPECT_EQ(effect.getProgramRecord(3).delay, TapeDelayCIProgram{}.delay);
+    EXPECT_EQ(effect.programValue(3, TapeDelayCI::kDelay),
+              TapeDelayCI::kParameters[TapeDelayCI::kDelay].defaultValue);
 }
 
 TEST_F(LiteEffect, ProgramNamesKeepThirtyFiveCharactersAndCutLongerOnesToThirtyFour) {

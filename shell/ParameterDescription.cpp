@@ -1,0 +1,154 @@
+#include "ParameterDescription.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace ondrel {
+namespace {
+
+using Folded = char[kParameterTextSize];
+
+void foldedDisplay(const ParameterDescription& parameter, float value, Folded& folded) {
+    char text[kParameterTextSize] = {};
+    parameter.display(value, text);
+    foldText(text, folded);
+}
+
+// text with a trailing label removed, if it ends in one the parameter can show.
+bool stripLabel(const char* text, const char* label, Folded& stripped) {
+    Folded folded;
+    foldText(label, folded);
+    const std::size_t length = std::strlen(text);
+    const std::size_t labelLength = std::strlen(folded);
+    if (labelLength == 0 || labelLength >= length) return false;
+    if (std::strcmp(text + length - labelLength, folded) != 0) return false;
+    std::memcpy(stripped, text, length - labelLength);
+    stripped[length - labelLength] = 0;
+    return true;
+}
+
+// The labels a parameter shows at either end and in the middle cover every label there is.
+constexpr float kLabelProbes[] = {0.0f, 0.5f, 1.0f};
+
+bool labelsDiffer(const ParameterDescription& parameter) {
+    const char* first = parameter.label(parameter.stepValue(0));
+    for (int32_t step = 1; step < parameter.stepCount; ++step)
+        if (std::strcmp(parameter.label(parameter.stepValue(step)), first) != 0) return true;
+    return false;
+}
+
+bool stepForText(const ParameterDescription& parameter, const Folded& wanted, float& value) {
+    // The whole text first, with its label, so that "6 dB analog" finds the analog step.
+    for (bool withLabel : {true, false}) {
+        for (int32_t step = 0; step < parameter.stepCount; ++step) {
+            const float candidate = parameter.stepValue(step);
+            Folded shown;
+            if (withLabel) {
+                char text[kParameterTextSize] = {};
+                parameter.display(candidate, text);
+                std::strncat(text, parameter.label(candidate),
+                             kParameterTextSize - 1 - std::strlen(text));
+                foldText(text, shown);
+            } else {
+                foldedDisplay(parameter, candidate, shown);
+            }
+            if (std::strcmp(shown, wanted) == 0) {
+                value = candidate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool countForText(const ParameterDescription& parameter, const Folded& wanted, float& value) {
+    const char* text = wanted;
+    Folded stripped;
+    if (stripLabel(wanted, parameter.label(parameter.defaultValue), stripped)) text = stripped;
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != 0) return false;
+    const long step = number - parameter.firstStep;
+    if (step < 0 || step >= parameter.stepCount) return false;
+    value = parameter.stepValue(int32_t(step));
+    return true;
+}
+
+bool continuousForText(const ParameterDescription& parameter, const Folded& wanted, float& value) {
+    float candidate = 0.0f;
+    bool found = parameter.valueOf(wanted, candidate);
+    for (float probe : kLabelProbes) {
+        Folded stripped;
+        if (found) break;
+        if (stripLabel(wanted, parameter.label(probe), stripped))
+            found = parameter.valueOf(stripped, candidate);
+    }
+    if (!found) return false;
+    if (candidate >= 0.0f && candidate <= 1.0f) {
+        value = candidate;
+        return true;
+    }
+    // A number just past either end still names that end when the end shows it.
+    const float end = candidate > 1.0f ? 1.0f : 0.0f;
+    Folded shown;
+    foldedDisplay(parameter, end, shown);
+    Folded withoutLabel;
+    const bool same = std::strcmp(shown, wanted) == 0 ||
+                      (stripLabel(wanted, parameter.label(end), withoutLabel) &&
+                       std::strcmp(shown, withoutLabel) == 0);
+    if (same) value = end;
+    return same;
+}
+
+std::string trimmed(const char* text) {
+    std::string result = text;
+    result.erase(result.find_last_not_of(' ') + 1);
+    result.erase(0, result.find_first_not_of(' '));
+    return result;
+}
+
+}  // namespace
+
+void foldText(const char* text, Folded& folded) {
+    std::size_t n = 0;
+    for (; *text && n + 1 < kParameterTextSize; ++text) {
+        const unsigned char c = static_cast<unsigned char>(*text);
+        if (!std::isspace(c)) folded[n++] = char(std::tolower(c));
+    }
+    folded[n] = 0;
+}
+
+bool valueForText(const ParameterDescription& parameter, const char* text, float& value) {
+    Folded wanted;
+    foldText(text, wanted);
+    switch (parameter.kind) {
+        case ParameterKind::kChoice:
+            return stepForText(parameter, wanted, value);
+        case ParameterKind::kSteps:
+            return countForText(parameter, wanted, value);
+        case ParameterKind::kContinuous:
+            return continuousForText(parameter, wanted, value);
+    }
+    return false;
+}
+
+std::string displayText(const ParameterDescription& parameter, float value) {
+    char text[kParameterTextSize] = {};
+    parameter.display(value, text);
+    return trimmed(text);
+}
+
+std::string labelText(const ParameterDescription& parameter, float value) {
+    return trimmed(parameter.label(value));
+}
+
+std::string choiceText(const ParameterDescription& parameter, int32_t step) {
+    const float value = parameter.stepValue(step);
+    std::string text = displayText(parameter, value);
+    if (parameter.kind == ParameterKind::kChoice && labelsDiffer(parameter))
+        text += " " + labelText(parameter, value);
+    return text;
+}
+
+}  // namespace ondrel

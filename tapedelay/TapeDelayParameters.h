@@ -1,0 +1,179 @@
+// Ondrel's 18 parameters, described once: the indices hosts know them by, the groups of derived
+// values each one feeds, and everything that shows and reads them.
+#pragma once
+
+#include <cstdint>
+
+#include "ParameterDescription.h"
+#include "SharedParameters.h"
+
+namespace ondrel {
+
+struct TapeDelayParameter {
+    enum Parameter : int32_t {
+        kTempo,
+        kFine,
+        kMeasure,
+        kDelay1,
+        kFeedback1,
+        kVol1,
+        kPan1,
+        kWave1,
+        kSpeed1,
+        kDelay2,
+        kFeedback2,
+        kVol2,
+        kPan2,
+        kWave2,
+        kSpeed2,
+        kFilter,
+        kLowCutoff,
+        kHighCutoff,
+        kNumParams
+    };
+    // What the engine derives from the values, each group recomputed as a whole.
+    enum Group : uint32_t {
+        kDelays = 1u << 0,  // both delay lengths and both LFO cycles
+        kFeedback1Gain = 1u << 1,
+        kFeedback2Gain = 1u << 2,
+        kGains1 = 1u << 3,  // line 1's output gains
+        kGains2 = 1u << 4,
+        kLfo1 = 1u << 5,  // line 1's LFO shape and depth
+        kLfo2 = 1u << 6,
+        kFilters = 1u << 7,  // the placement and both filters
+    };
+};
+
+namespace tapedelay {
+
+// From 0.5 up a line's pan is an auto-pan width; below it, a fixed position.
+inline constexpr float kAutoPanFrom = 0.5f;
+
+void level(float value, char* text);
+void pan(float value, char* text);
+const char* panLabel(float value);
+void waveName(float value, char* text);
+void speed(float value, char* text);
+int32_t waveStep(float value);
+float waveValue(int32_t step);
+int32_t speedStep(float value);
+float speedValue(int32_t step);
+bool levelOf(const char* folded, float& value);
+bool panOf(const char* folded, float& value);
+
+inline constexpr char kWaveform[] = "waveform";
+
+constexpr ParameterDescription vol(const char* name, const char* symbol, uint32_t affects) {
+    return {name,
+            symbol,
+            ParameterKind::kContinuous,
+            0,
+            0,
+            ParameterUnit::kNone,
+            0.5f,
+            affects,
+            ParameterDescription::kAlwaysShown,
+            0.0f,
+            level,
+            texts::fixedLabel<shared::kAmount>,
+            nullptr,
+            nullptr,
+            levelOf,
+            {0.0f, 0.5f, 1.0f},
+            3};
+}
+
+constexpr ParameterDescription panOfLine(const char* name, const char* symbol, float defaultValue,
+                                         uint32_t affects) {
+    return {name,
+            symbol,
+            ParameterKind::kContinuous,
+            0,
+            0,
+            ParameterUnit::kNone,
+            defaultValue,
+            affects,
+            ParameterDescription::kAlwaysShown,
+            0.0f,
+            pan,
+            panLabel,
+            nullptr,
+            nullptr,
+            panOf,
+            {0.0f, 0.25f, 0.5f, 1.0f},
+            4};
+}
+
+constexpr ParameterDescription wave(const char* name, const char* symbol, int32_t pan,
+                                    uint32_t affects) {
+    return {name,
+            symbol,
+            ParameterKind::kChoice,
+            5,
+            0,
+            ParameterUnit::kNone,
+            0.0f,
+            affects,
+            pan,
+            kAutoPanFrom,
+            waveName,
+            texts::fixedLabel<kWaveform>,
+            waveStep,
+            waveValue,
+            nullptr,
+            {},
+            0};
+}
+
+constexpr ParameterDescription speedOfLine(const char* name, const char* symbol, int32_t pan,
+                                           uint32_t affects) {
+    return {name,
+            symbol,
+            ParameterKind::kSteps,
+            64,
+            1,
+            ParameterUnit::kNone,
+            0x1.861862p-5f,
+            affects,
+            pan,
+            kAutoPanFrom,
+            speed,
+            texts::fixedLabel<shared::kMeasures>,
+            speedStep,
+            speedValue,
+            nullptr,
+            {},
+            0};
+}
+
+}  // namespace tapedelay
+
+// Index by index. The defaults that the mappings truncate are given exactly: tempo 0x3ED26935
+// reads 120 bpm, delays 0x3DC6318C and 0x3E25294A counts of 3 and 5, speed 0x3D430C31 a cycle
+// of 4 divisions.
+inline constexpr ParameterDescription kTapeDelayParameters[TapeDelayParameter::kNumParams] = {
+    shared::tempo(TapeDelayParameter::kDelays),
+    shared::fine(TapeDelayParameter::kDelays),
+    shared::measure(TapeDelayParameter::kDelays),
+    shared::delayCount("Delay 1   ", "delay1", 0x1.8c6318p-4f, TapeDelayParameter::kDelays),
+    shared::feedback("Feedback 1", "feedback1", TapeDelayParameter::kFeedback1Gain),
+    tapedelay::vol("Vol 1     ", "vol1", TapeDelayParameter::kGains1),
+    tapedelay::panOfLine("Pan 1     ", "pan1", 0.4f,
+                         TapeDelayParameter::kGains1 | TapeDelayParameter::kLfo1),
+    tapedelay::wave("Wave 1", "wave1", TapeDelayParameter::kPan1, TapeDelayParameter::kLfo1),
+    tapedelay::speedOfLine("Speed 1", "speed1", TapeDelayParameter::kPan1,
+                           TapeDelayParameter::kDelays),
+    shared::delayCount("Delay 2   ", "delay2", 0x1.4a5294p-3f, TapeDelayParameter::kDelays),
+    shared::feedback("Feedback 2", "feedback2", TapeDelayParameter::kFeedback2Gain),
+    tapedelay::vol("Vol 2     ", "vol2", TapeDelayParameter::kGains2),
+    tapedelay::panOfLine("Pan 2     ", "pan2", 0.1f,
+                         TapeDelayParameter::kGains2 | TapeDelayParameter::kLfo2),
+    tapedelay::wave("Wave 2", "wave2", TapeDelayParameter::kPan2, TapeDelayParameter::kLfo2),
+    tapedelay::speedOfLine("Speed 2", "speed2", TapeDelayParameter::kPan2,
+                           TapeDelayParameter::kDelays),
+    shared::filter(TapeDelayParameter::kFilters),
+    shared::lowCutoff(TapeDelayParameter::kFilters),
+    shared::highCutoff(TapeDelayParameter::kFilters),
+};
+
+}  // namespace ondrel

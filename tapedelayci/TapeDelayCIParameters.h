@@ -1,0 +1,80 @@
+// OndrelLite's 9 parameters, described once: the indices hosts know them by, the groups of
+// derived values each one feeds, and everything that shows and reads them.
+#pragma once
+
+#include <cstdint>
+
+#include "ParameterDescription.h"
+#include "SharedParameters.h"
+
+namespace ondrel {
+
+struct TapeDelayCIParameter {
+    enum Parameter : int32_t {
+        kTempo,
+        kFine,
+        kMeasure,
+        kDelay,
+        kFeedback,
+        kMix,
+        kFilter,
+        kLowCutoff,
+        kHighCutoff,
+        kNumParams
+    };
+    // What the engine derives from the values, each group recomputed as a whole.
+    enum Group : uint32_t {
+        kDelayLength = 1u << 0,
+        kFeedbackGain = 1u << 1,
+        kMixGains = 1u << 2,  // wet and dry
+        kFilters = 1u << 3,   // the placement and both filters
+    };
+};
+
+namespace tapedelayci {
+
+// The mix law: a plateau around the middle keeps both signals at full level.
+struct MixGains {
+    float wet;
+    float dry;
+};
+MixGains mixGains(float mix);
+
+void mixText(float value, char* text);
+bool mixOf(const char* folded, float& value);
+
+inline constexpr char kWetDry[] = "wet/dry %";
+
+}  // namespace tapedelayci
+
+// Index by index. The defaults that the mappings truncate are given exactly: tempo 0x3ED26935
+// reads 120 bpm, delay 0x3DC6318C a count of 3.
+inline constexpr ParameterDescription kTapeDelayCIParameters[TapeDelayCIParameter::kNumParams] = {
+    shared::tempo(TapeDelayCIParameter::kDelayLength),
+    shared::fine(TapeDelayCIParameter::kDelayLength),
+    shared::measure(TapeDelayCIParameter::kDelayLength),
+    shared::delayCount("Delay     ", "delay", 0x1.8c6318p-4f, TapeDelayCIParameter::kDelayLength),
+    shared::feedback("Feedback  ", "feedback", TapeDelayCIParameter::kFeedbackGain),
+    {"Mix",
+     "mix",
+     ParameterKind::kContinuous,
+     0,
+     0,
+     ParameterUnit::kNone,
+     0.5f,
+     TapeDelayCIParameter::kMixGains,
+     ParameterDescription::kAlwaysShown,
+     0.0f,
+     tapedelayci::mixText,
+     texts::fixedLabel<tapedelayci::kWetDry>,
+     nullptr,
+     nullptr,
+     tapedelayci::mixOf,
+     {0.0f, 0.5f, 1.0f},
+     3},
+    shared::filter(TapeDelayCIParameter::kFilters),
+    shared::lowCutoff(TapeDelayCIParameter::kFilters),
+    shared::highCutoff(TapeDelayCIParameter::kFilters),
+};
+
+}  // namespace ondrel
