@@ -91,6 +91,17 @@ HostedPlugin::~HostedPlugin() {
     detachContext(effect);
 }
 
+std::string HostedPlugin::identifier() const {
+    const uint32_t id = uint32_t(effect->uniqueID);
+    return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+}
+
+std::optional<int64_t> HostedPlugin::tailFrames() const {
+    const intptr_t frames = tailSize();
+    if (frames > 1) return int64_t(frames);
+    return std::nullopt;
+}
+
 bool HostedPlugin::wantsMidi() const {
     return context->wantsMidi || answersYes(*this, "receiveVstMidiEvent") ||
            answersYes(*this, "receiveVstEvents");

@@ -8,20 +8,13 @@
 #include <vector>
 
 #include "HostContext.h"
+#include "Plugin.h"
 #include "SharedLibrary.h"
-#include "Transport.h"
 #include "VstAbi.h"
 
 namespace ondrel::host {
 
-// What the host answers from the moment the entry point runs, before any setting is sent.
-struct HostSettings {
-    float sampleRate = 44100.0f;
-    int32_t blockSize = 512;
-    Transport transport;
-};
-
-class HostedPlugin {
+class HostedPlugin final : public Plugin {
   public:
     // Opens the library, asks its entry point for an effect and opens that effect.
     // Throws PluginLoadError when the file will not open, has no entry point, the entry point
@@ -34,50 +27,56 @@ class HostedPlugin {
                                               std::optional<intptr_t> hostWord = std::nullopt);
 
     // Suspends the effect if it runs, closes it (the effect deletes itself), unloads the file.
-    ~HostedPlugin();
+    ~HostedPlugin() override;
 
     HostedPlugin(const HostedPlugin&) = delete;
     HostedPlugin& operator=(const HostedPlugin&) = delete;
 
     const vst::AEffect& record() const { return *effect; }
-    int32_t numParameters() const { return effect->numParams; }
-    int32_t numPrograms() const { return effect->numPrograms; }
-    int32_t numInputs() const { return effect->numInputs; }
-    int32_t numOutputs() const { return effect->numOutputs; }
+    PluginFormat format() const override { return PluginFormat::kVst2; }
+    // The unique id's four characters, the first from the most significant byte.
+    std::string identifier() const override;
+    int32_t numParameters() const override { return effect->numParams; }
+    int32_t numPrograms() const override { return effect->numPrograms; }
+    int32_t numInputs() const override { return effect->numInputs; }
+    int32_t numOutputs() const override { return effect->numOutputs; }
     // Frames the output lags the input: initialDelay as read at open, at resume, after each
     // block and whenever the plug-in reports a change (IOChanged).
-    int32_t latency() const { return context->latency.load(std::memory_order_relaxed); }
+    int32_t latency() const override { return context->latency.load(std::memory_order_relaxed); }
     // The plug-in asked for MIDI (WantMidi) or says it receives MIDI events.
-    bool wantsMidi() const;
+    bool wantsMidi() const override;
     // Frames the plug-in rings after its input stops, as it answers: 0 unknown, 1 none.
     intptr_t tailSize() const { return dispatch(vst::effGetTailSize); }
+    // The tail size when it says one: 0 is the conventional answer for "not known", 1 for
+    // "no tail".
+    std::optional<int64_t> tailFrames() const override;
     // True when blocks go to processReplacing, false when to the accumulating process.
     bool replaces() const { return replacing; }
 
     // Texts exactly as the plug-in writes them, trailing spaces included.
-    std::string parameterName(int32_t index) const;
-    std::string parameterLabel(int32_t index) const;
-    std::string parameterDisplay(int32_t index) const;
-    float parameter(int32_t index) const;
-    void setParameter(int32_t index, float value);
+    std::string parameterName(int32_t index) const override;
+    std::string parameterLabel(int32_t index) const override;
+    std::string parameterDisplay(int32_t index) const override;
+    float parameter(int32_t index) const override;
+    void setParameter(int32_t index, float value) override;
 
-    int32_t program() const;
-    void setProgram(int32_t program);
-    std::string programName() const;
+    int32_t program() const override;
+    void setProgram(int32_t program) override;
+    std::string programName() const override;
     // The names of all programs, read by switching to each; the current program is applied again
     // at the end, so the plug-in reads as before when its programs keep their edits.
-    std::vector<std::string> programNames();
+    std::vector<std::string> programNames() override;
 
     // Settings a host hands over while the effect is suspended; the host's answers follow them.
-    void setSampleRate(float sampleRate);
-    void setBlockSize(int32_t frames);
+    void setSampleRate(float sampleRate) override;
+    void setBlockSize(int32_t frames) override;
     // Starts the transport again at its first frame.
-    void resume();
-    void suspend();
+    void resume() override;
+    void suspend() override;
 
     // Audio thread. Overwrites numOutputs() channels of frames samples; no allocation. The time
     // record the plug-in may ask for describes the block's first frame.
-    void process(float** inputs, float** outputs, int32_t frames);
+    void process(float** inputs, float** outputs, int32_t frames) override;
 
     // Any request by its opcode, answered as the plug-in answers it, for what the calls above
     // do not cover. Closing is left to the destructor, and effMainsChanged sent here is not

@@ -70,9 +70,8 @@ class QuietRun {
 
 }  // namespace
 
-RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
-                         SoundFileWriter& output, const TailRule& tail, int blockSize,
-                         ProgressBar& progress) {
+RenderSummary renderFile(host::Plugin& plugin, SoundFileReader& input, SoundFileWriter& output,
+                         const TailRule& tail, int blockSize, ProgressBar& progress) {
     const int numInputs = plugin.numInputs();
     const int numOutputs = plugin.numOutputs();
     const int fileChannels = input.channels();

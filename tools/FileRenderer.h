@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "HostedPlugin.h"
+#include "Plugin.h"
 #include "ProgressBar.h"
 #include "SoundFileReader.h"
 #include "SoundFileWriter.h"
@@ -23,8 +23,7 @@ struct RenderSummary {
 // one input hears the mean of all file channels; with more inputs, input i hears file channel i,
 // repeated when the file has fewer. After the input, silence runs in for as long as tail says.
 // The plug-in's latency is compensated: the output lines up with the input.
-RenderSummary renderFile(host::HostedPlugin& plugin, SoundFileReader& input,
-                         SoundFileWriter& output, const TailRule& tail, int blockSize,
-                         ProgressBar& progress);
+RenderSummary renderFile(host::Plugin& plugin, SoundFileReader& input, SoundFileWriter& output,
+                         const TailRule& tail, int blockSize, ProgressBar& progress);
 
 }  // namespace ondrel::render

@@ -2,17 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "VstAbi.h"
+#include "Plugin.h"
 
 namespace ondrel::render {
 
 // The longest delay either effect can be set to, at any sample rate: its ring holds one more.
 inline constexpr int64_t kOwnLongestDelayFrames = 88199;
 
-inline bool isOwnEffect(const vst::AEffect& record) {
-    return record.uniqueID == vst::fourCharCode("QZR4") ||
-           record.uniqueID == vst::fourCharCode("QZR5");
+inline bool isOwnEffect(const host::Plugin& plugin) {
+    const std::string id = plugin.identifier();
+    return plugin.format() == host::PluginFormat::kVst2 && (id == "QZR4" || id == "QZR5");
 }
 
 }  // namespace ondrel::render

@@ -7,7 +7,7 @@
 
 namespace ondrel::render {
 
-void printParameters(host::HostedPlugin& plugin, std::FILE* out) {
+void printParameters(host::Plugin& plugin, std::FILE* out) {
     std::fprintf(out, "%-5s  %-14s %-9s %-12s %s\n", "index", "name", "value", "display", "label");
     for (int32_t index = 0; index < plugin.numParameters(); ++index) {
         std::fprintf(out, "%5d  %-14s %-9.6f %-12s %s\n", index,

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "HostedPlugin.h"
+#include "Plugin.h"
 
 namespace ondrel::render {
 
-void printParameters(host::HostedPlugin& plugin, std::FILE* out);
+void printParameters(host::Plugin& plugin, std::FILE* out);
 
 }  // namespace ondrel::render

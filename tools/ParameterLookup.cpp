@@ -40,7 +40,7 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
 }
 
 // Up to kSuggestions names that contain wanted or are a few edits from it, closest first.
-std::vector<std::string> closestNames(const host::HostedPlugin& plugin, const std::string& wanted) {
+std::vector<std::string> closestNames(const host::Plugin& plugin, const std::string& wanted) {
     std::vector<std::pair<std::size_t, std::string>> scored;
     const std::size_t allowed = std::max<std::size_t>(2, wanted.size() / 2);
     for (int32_t index = 0; index < plugin.numParameters(); ++index) {
@@ -70,7 +70,7 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-int32_t findParameter(const host::HostedPlugin& plugin, const std::string& nameOrIndex) {
+int32_t findParameter(const host::Plugin& plugin, const std::string& nameOrIndex) {
     const std::string wanted = lowerCase(trimmed(nameOrIndex));
     for (int32_t index = 0; index < plugin.numParameters(); ++index) {
         if (lowerCase(trimmed(plugin.parameterName(index))) == wanted) return index;

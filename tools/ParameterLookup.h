@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "HostedPlugin.h"
+#include "Plugin.h"
 
 namespace ondrel::render {
 
 // The parameter's name as the host shows it, without its padding and in any case, or its index.
 // Throws CommandLineError suggesting the closest names when nothing matches.
-int32_t findParameter(const host::HostedPlugin& plugin, const std::string& nameOrIndex);
+int32_t findParameter(const host::Plugin& plugin, const std::string& nameOrIndex);
 
 // A name without the blanks plug-ins pad it with.
 std::string trimmed(const std::string& text);

@@ -41,7 +41,7 @@ float middleOf(const ShownText& shown, const Scan& scan) {
     return scan.valueAt((shown.firstStep + shown.lastStep) / 2);
 }
 
-std::vector<ShownText> scanTexts(host::HostedPlugin& plugin, int32_t index, const Scan& scan) {
+std::vector<ShownText> scanTexts(host::Plugin& plugin, int32_t index, const Scan& scan) {
     const float original = plugin.parameter(index);
     std::vector<ShownText> texts;
     for (int step = 0; step <= scan.steps; ++step) {
@@ -163,7 +163,7 @@ Nearest nearestNumber(const std::vector<ShownText>& texts, const Quantity& asked
 
 }  // namespace
 
-float valueShowing(host::HostedPlugin& plugin, int32_t index, const std::string& text) {
+float valueShowing(host::Plugin& plugin, int32_t index, const std::string& text) {
     const Scan scan{0.0, 1.0, kScanSteps};
     const std::vector<ShownText> texts = scanTexts(plugin, index, scan);
     const std::string wanted = folded(text);

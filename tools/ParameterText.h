@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "HostedPlugin.h"
+#include "Plugin.h"
 
 namespace ondrel::render {
 
@@ -13,6 +13,6 @@ namespace ondrel::render {
 // number is nearest (numbers such as "200 Hz" or "55%", a k before the unit meaning thousands).
 // Answers the middle of the values that show it. The parameter reads as before afterwards.
 // Throws CommandLineError, listing what the parameter can show, when no value shows text.
-float valueShowing(host::HostedPlugin& plugin, int32_t index, const std::string& text);
+float valueShowing(host::Plugin& plugin, int32_t index, const std::string& text);
 
 }  // namespace ondrel::render

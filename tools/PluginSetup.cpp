@@ -14,7 +14,7 @@ constexpr double kSlowestOwnTempo = 30.0;
 constexpr double kFastestWholeOwnTempo = 250.0;
 constexpr double kOwnTempoSteps = 220.0;
 
-void checkProgram(const host::HostedPlugin& plugin, int program) {
+void checkProgram(const host::Plugin& plugin, int program) {
     if (program < plugin.numPrograms() || program == 0) return;
     if (plugin.numPrograms() <= 0) {
         throw CommandLineError("--program " + std::to_string(program) +
@@ -27,7 +27,7 @@ void checkProgram(const host::HostedPlugin& plugin, int program) {
 
 // Tempo shows whole bpm, trunc(220 v) + 30; Fine adds its value, 0..1 bpm. Tempo gets the middle
 // of its step, so that no rounding of v can land on the step below.
-void setOwnTempo(host::HostedPlugin& plugin, double bpm) {
+void setOwnTempo(host::Plugin& plugin, double bpm) {
     if (bpm < kSlowestOwnTempo || bpm > kFastestWholeOwnTempo + 1.0) {
         throw CommandLineError("--tempo: the plug-in's Tempo and Fine reach 30 to 251 bpm");
     }
@@ -41,12 +41,12 @@ void setOwnTempo(host::HostedPlugin& plugin, double bpm) {
 
 }  // namespace
 
-void setUpPlugin(host::HostedPlugin& plugin, const RenderOptions& options, float sampleRate) {
+void setUpPlugin(host::Plugin& plugin, const RenderOptions& options, float sampleRate) {
     plugin.setSampleRate(sampleRate);
     plugin.setBlockSize(options.blockSize);
     checkProgram(plugin, options.program);
     if (plugin.numPrograms() > 0) plugin.setProgram(options.program);
-    if (options.tempo && isOwnEffect(plugin.record())) setOwnTempo(plugin, *options.tempo);
+    if (options.tempo && isOwnEffect(plugin)) setOwnTempo(plugin, *options.tempo);
     for (const ParameterAssignment& assignment : options.assignments) {
         const int32_t index = findParameter(plugin, assignment.parameter);
         plugin.setParameter(index, assignment.text ? valueShowing(plugin, index, *assignment.text)

@@ -1,7 +1,7 @@
 // Prepares a loaded plug-in as the command line asks, in the order hosts use.
 #pragma once
 
-#include "HostedPlugin.h"
+#include "Plugin.h"
 #include "RenderOptions.h"
 
 namespace ondrel::render {
@@ -10,6 +10,6 @@ namespace ondrel::render {
 // then the program, then --tempo for our effects' Tempo and Fine, then each --set and
 // --set-text in the order given. Leaves the plug-in suspended.
 // Throws CommandLineError for a program, parameter or text the plug-in does not have.
-void setUpPlugin(host::HostedPlugin& plugin, const RenderOptions& options, float sampleRate);
+void setUpPlugin(host::Plugin& plugin, const RenderOptions& options, float sampleRate);
 
 }  // namespace ondrel::render

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "FileRenderer.h"
-#include "HostedPlugin.h"
 #include "InterruptCleanup.h"
 #include "ParameterListing.h"
+#include "Plugin.h"
 #include "PluginLoadError.h"
 #include "PluginLocator.h"
 #include "PluginSetup.h"
@@ -52,8 +52,7 @@ host::HostSettings hostSettings(const RenderOptions& options, float sampleRate) 
 int renderInputToOutput(const RenderOptions& options) {
     SoundFileReader input(options.input);
     const float sampleRate = float(input.sampleRate());
-    auto plugin =
-        host::HostedPlugin::load(locatePlugin(options.plugin), hostSettings(options, sampleRate));
+    auto plugin = host::loadPlugin(locatePlugin(options.plugin), hostSettings(options, sampleRate));
     if (plugin->numOutputs() < 1) throw host::PluginLoadError("the plug-in has no outputs");
     setUpPlugin(*plugin, options, sampleRate);
     reportInputMapping(input.channels(), plugin->numInputs());
@@ -87,8 +86,8 @@ int renderInputToOutput(const RenderOptions& options) {
 }
 
 int listParameters(const RenderOptions& options) {
-    auto plugin = host::HostedPlugin::load(locatePlugin(options.plugin),
-                                           hostSettings(options, kListingSampleRate));
+    auto plugin =
+        host::loadPlugin(locatePlugin(options.plugin), hostSettings(options, kListingSampleRate));
     setUpPlugin(*plugin, options, kListingSampleRate);
     printParameters(*plugin, stdout);
     return 0;

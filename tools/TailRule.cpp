@@ -14,11 +14,9 @@ TailRule TailRule::fromSeconds(std::optional<double> seconds, int sampleRate, in
     return rule;
 }
 
-int64_t longestEchoGap(const host::HostedPlugin& plugin, int sampleRate) {
-    if (isOwnEffect(plugin.record())) return kOwnLongestDelayFrames;
-    // 1 is the conventional answer for "no tail", 0 for "not known".
-    const intptr_t tailSize = plugin.tailSize();
-    if (tailSize > 1) return int64_t(tailSize);
+int64_t longestEchoGap(const host::Plugin& plugin, int sampleRate) {
+    if (isOwnEffect(plugin)) return kOwnLongestDelayFrames;
+    if (const std::optional<int64_t> tail = plugin.tailFrames()) return *tail;
     return int64_t(std::llround(TailRule::kUnknownGapSeconds * sampleRate));
 }
 

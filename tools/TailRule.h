@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "HostedPlugin.h"
+#include "Plugin.h"
 
 namespace ondrel::render {
 
@@ -28,6 +28,6 @@ struct TailRule {
 };
 
 // Our effects: their longest delay. Another plug-in: the tail size it answers, else 2 s.
-int64_t longestEchoGap(const host::HostedPlugin& plugin, int sampleRate);
+int64_t longestEchoGap(const host::Plugin& plugin, int sampleRate);
 
 }  // namespace ondrel::render
