@@ -250,7 +250,7 @@ class Vst3Effect final : public ComponentSide,
         const ParameterDescription& p = Effect::kParameters[index];
         copyText(info.title, p.name);
         copyText(info.shortTitle, p.name);
-        copyText(info.units, p.label(p.defaultValue));
+        if (!labelInText[index]) copyText(info.units, p.label(p.defaultValue));
         info.stepCount = p.isStepped() ? p.stepCount - 1 : 0;
         info.defaultNormalizedValue = p.defaultValue;
         if (p.kind == ParameterKind::kChoice) info.flags |= kIsList;
@@ -262,8 +262,10 @@ class Vst3Effect final : public ComponentSide,
             copyText(reinterpret_cast<TChar(&)[128]>(*string), value >= 0.5 ? "On" : "Off");
             return kResultOk;
         }
-        char text[kParameterTextSize] = {};
-        Effect::kParameters[id].display(float(value), text);
+        char text[2 * kParameterTextSize] = {};
+        const ParameterDescription& p = Effect::kParameters[id];
+        p.display(float(value), text);
+        if (labelInText[id]) appendLabel(text, p.label(float(value)));
         copyText(reinterpret_cast<TChar(&)[128]>(*string), text);
         return kResultOk;
     }
@@ -365,6 +367,8 @@ class Vst3Effect final : public ComponentSide,
 
     Vst3Effect() : effect(new (std::nothrow) Effect(nullptr)) {
         if (!effect || !effect->isComplete()) return;
+        for (int32_t i = 0; i < kNumParams; ++i)
+            labelInText[i] = labelVaries(Effect::kParameters[i]);
         numOutputs = std::clamp(effect->getAeffect()->numOutputs, 1, kMaxOutputs);
         for (int32_t i = 0; i < kNumParams; ++i) controllerValues[i] = effect->getParameter(i);
         controllerValues[kBypassId] = 0.0;
@@ -376,6 +380,29 @@ class Vst3Effect final : public ComponentSide,
 
     SpeakerArrangement outputArrangement() const {
         return numOutputs == 2 ? kSpeakerArrStereo : kSpeakerArrMono;
+    }
+
+    // A label that changes with the value ("digital", "analog") cannot be the parameter's
+    // fixed units: the value's text carries it instead.
+    static bool labelVaries(const ParameterDescription& p) {
+        constexpr int kProbes = 64;
+        const char* first = p.label(0.0f);
+        for (int k = 1; k <= kProbes; ++k)
+            if (std::strcmp(p.label(float(k) / kProbes), first) != 0) return true;
+        for (int32_t s = 0; p.isStepped() && s < p.stepCount; ++s)
+            if (std::strcmp(p.label(p.stepValue(s)), first) != 0) return true;
+        return false;
+    }
+
+    // text + " " + label, each without its trailing blanks; text has room for both.
+    static void appendLabel(char* text, const char* label) {
+        std::size_t end = std::strlen(label);
+        while (end > 0 && label[end - 1] == ' ') --end;
+        std::size_t at = std::strlen(text);
+        while (at > 0 && text[at - 1] == ' ') --at;
+        text[at++] = ' ';
+        std::memcpy(text + at, label, end);
+        text[at + end] = 0;
     }
 
     static bool isAudioBus(int32_t type, int32_t dir, int32_t index) {
@@ -469,6 +496,7 @@ class Vst3Effect final : public ComponentSide,
     std::atomic<bool> bypassValue{false};
     std::atomic<bool> bypassMarked{false};
     std::atomic<double> controllerValues[kNumParams + 1] = {};
+    bool labelInText[kNumParams] = {};
 };
 
 }  // namespace ondrel::vst3
