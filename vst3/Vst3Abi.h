@@ -157,9 +157,37 @@ struct AudioBusBuffers {
     };
 };
 
+// The transport as the host describes it to each block; the effects read none of it.
+struct ProcessContext {
+    enum StateFlags : uint32_t {
+        kPlaying = 2,
+        kTempoValid = 0x400,
+        kTimeSigValid = 0x2000,
+        kProjectTimeMusicValid = 0x200,
+        kContTimeValid = 0x20000,
+    };
+    uint32_t state;
+    double sampleRate;
+    int64_t projectTimeSamples;
+    int64_t systemTime;
+    int64_t continousTimeSamples;
+    double projectTimeMusic;
+    double barPositionMusic;
+    double cycleStartMusic;
+    double cycleEndMusic;
+    double tempo;
+    int32_t timeSigNumerator;
+    int32_t timeSigDenominator;
+    uint8_t chordKeyNote;
+    uint8_t chordRootNote;
+    int16_t chordMask;
+    int32_t smpteOffsetSubframes;
+    uint32_t frameRate[2];  // frames per second, flags
+    int32_t samplesToNextClock;
+};
+
 class IParameterChanges;
 class IEventList;
-struct ProcessContext;
 
 struct ProcessData {
     int32_t processMode;
@@ -182,6 +210,10 @@ static_assert(sizeof(PClassInfo2) == 440 && offsetof(PClassInfo2, subCategories)
               offsetof(PClassInfo2, sdkVersion) == 376);
 static_assert(sizeof(PClassInfoW) == 696 && offsetof(PClassInfoW, classFlags) == 180 &&
               offsetof(PClassInfoW, vendor) == 312 && offsetof(PClassInfoW, sdkVersion) == 568);
+static_assert(sizeof(ProcessContext) == 112 && offsetof(ProcessContext, tempo) == 72 &&
+              offsetof(ProcessContext, timeSigNumerator) == 80 &&
+              offsetof(ProcessContext, frameRate) == 96 &&
+              offsetof(ProcessContext, samplesToNextClock) == 104);
 static_assert(sizeof(BusInfo) == 276 && offsetof(BusInfo, busType) == 268);
 static_assert(sizeof(ParameterInfo) == 792 && offsetof(ParameterInfo, stepCount) == 772 &&
               offsetof(ParameterInfo, defaultNormalizedValue) == 776 &&
