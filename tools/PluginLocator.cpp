@@ -28,16 +28,27 @@ std::vector<std::string> searchFolders() {
     return folders;
 }
 
+// The VST 3 bundles: in the build tree's vst3/, the install's lib/vst3 and ~/.vst3.
+std::vector<std::string> vst3SearchFolders() {
+    const std::string here = executableFolder();
+    std::vector<std::string> folders = {here + "/vst3", here + "/../lib/vst3"};
+    if (const char* home = std::getenv("HOME")) folders.push_back(std::string(home) + "/.vst3");
+    return folders;
+}
+
 }  // namespace
 
 std::string locatePlugin(const std::string& choice) {
     std::string file;
     if (choice == "ondrel") file = "Ondrel.so";
     if (choice == "lite") file = "OndrelLite.so";
+    if (choice == "ondrel.vst3") file = "Ondrel.vst3";
+    if (choice == "lite.vst3") file = "OndrelLite.vst3";
     if (file.empty()) return choice;
 
+    const bool vst3 = file.size() > 5 && file.compare(file.size() - 5, 5, ".vst3") == 0;
     std::string looked;
-    for (const std::string& folder : searchFolders()) {
+    for (const std::string& folder : vst3 ? vst3SearchFolders() : searchFolders()) {
         const std::string candidate = folder + "/" + file;
         if (access(candidate.c_str(), R_OK) == 0) return candidate;
         looked += (looked.empty() ? "" : ", ") + folder;

@@ -7,7 +7,9 @@ namespace ondrel::render {
 
 // "ondrel" and "lite" name Ondrel.so and OndrelLite.so, looked for next to this executable (the
 // build tree), in the install folder beside it, in ONDREL_VST_INSTALL_DIR and in ~/.vst.
-// Anything else is a path, answered as given. Throws PluginLoadError when no folder has the file.
+// "ondrel.vst3" and "lite.vst3" name the VST 3 bundles, in the build tree's vst3/, in
+// lib/vst3 beside the install and in ~/.vst3. Anything else is a path, answered as given. Throws
+// PluginLoadError when no folder has the file.
 std::string locatePlugin(const std::string& choice);
 
 }  // namespace ondrel::render
