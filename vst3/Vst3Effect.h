@@ -159,6 +159,9 @@ class Vst3Effect final : public ComponentSide,
         } else {
             effect->suspend();
         }
+        // A restored bypass holds from the first block, without a fade.
+        if (bypassMarked.exchange(false, std::memory_order_acquire))
+            fade.setBypassed(bypassValue.load(std::memory_order_relaxed));
         fade.settle();
         return kResultOk;
     }
