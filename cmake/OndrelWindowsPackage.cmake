@@ -1,12 +1,17 @@
-# `cmake --install` on the Windows build puts the two DLLs, README-windows.txt and the licence
-# into one folder (by default install/ in the build folder; --prefix chooses another), the
-# files a user copies. `cpack` (run in the build folder) zips the same files as
+# `cmake --install` on the Windows build puts the two DLLs, the two VST 3 bundles,
+# README-windows.txt and the licence into one folder (by default install/ in the build folder;
+# --prefix chooses another), the files a user copies. `cpack` (run in the build folder) zips the same files as
 # Ondrel-<version>-win64.zip.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX "${CMAKE_BINARY_DIR}/install" CACHE PATH "Install folder" FORCE)
 endif()
 
 install(TARGETS Ondrel OndrelLite LIBRARY DESTINATION . RUNTIME DESTINATION .)
+foreach(bundle OndrelVst3 OndrelLiteVst3)
+  get_target_property(name ${bundle} OUTPUT_NAME)
+  install(TARGETS ${bundle} LIBRARY DESTINATION ${name}.vst3/Contents/${ONDREL_VST3_ARCH_FOLDER})
+  install(FILES LICENSE DESTINATION ${name}.vst3/Contents/Resources)
+endforeach()
 install(FILES packaging/README-windows.txt DESTINATION .)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 

@@ -1,5 +1,5 @@
 # Installs the build into a system-style prefix and into one inside a (stand-in) home folder,
-# checks where the files land (LV2 bundles too, if built), and that each installed
+# checks where the files land (VST 3 bundles, and LV2 bundles if built), and that each installed
 # ondrel-render finds its plug-ins.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(home "${WORK_DIR}/home")
@@ -23,10 +23,20 @@ function(expect_files)
 endfunction()
 
 function(expect_listing executable)
-  run("${executable}" --list --plugin lite)
-  if(NOT run_output MATCHES "Tempo")
-    message(FATAL_ERROR "${executable} did not list the lite plug-in:\n${run_output}")
-  endif()
+  foreach(plugin lite lite.vst3)
+    run("${executable}" --list --plugin ${plugin})
+    if(NOT run_output MATCHES "Tempo")
+      message(FATAL_ERROR "${executable} did not list ${plugin}:\n${run_output}")
+    endif()
+  endforeach()
+endfunction()
+
+# Both VST 3 bundles, whole, in folder.
+function(expect_vst3_bundles folder)
+  foreach(name Ondrel OndrelLite)
+    expect_files("${folder}/${name}.vst3/Contents/${VST3_ARCH}/${name}.so"
+                 "${folder}/${name}.vst3/Contents/Resources/LICENSE")
+  endforeach()
 endfunction()
 
 set(system "${WORK_DIR}/system")
@@ -35,6 +45,10 @@ expect_files("${system}/bin/ondrel-render" "${system}/lib/vst/Ondrel.so"
              "${system}/lib/vst/OndrelLite.so" "${system}/share/doc/ondrel/LICENSE")
 if(EXISTS "${home}/.vst")
   message(FATAL_ERROR "a system prefix installed into ~/.vst")
+endif()
+expect_vst3_bundles("${system}/lib/vst3")
+if(EXISTS "${home}/.vst3")
+  message(FATAL_ERROR "a system prefix installed into ~/.vst3")
 endif()
 expect_listing("${system}/bin/ondrel-render")
 if(LV2)
@@ -56,6 +70,10 @@ run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${user}")
 expect_files("${user}/bin/ondrel-render" "${home}/.vst/Ondrel.so" "${home}/.vst/OndrelLite.so")
 if(EXISTS "${user}/lib/vst")
   message(FATAL_ERROR "a prefix in the home folder installed plug-ins under it")
+endif()
+expect_vst3_bundles("${home}/.vst3")
+if(EXISTS "${user}/lib/vst3")
+  message(FATAL_ERROR "a prefix in the home folder installed VST 3 bundles under it")
 endif()
 if(LV2)
   expect_files("${home}/.lv2/ondrel.lv2/ondrel.ttl" "${home}/.lv2/ondrel-lite.lv2/OndrelLite.so")

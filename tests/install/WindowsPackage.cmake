@@ -1,5 +1,5 @@
 # Installs the Windows build into a fresh folder and packs its ZIP, and checks that each holds
-# the two DLLs, README-windows.txt and the licence, and nothing else.
+# the two DLLs, the two VST 3 bundles, README-windows.txt and the licence, and nothing else.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -11,7 +11,10 @@ function(run)
   endif()
 endfunction()
 
-set(expected "LICENSE.txt;Ondrel.dll;OndrelLite.dll;README-windows.txt")
+set(expected "LICENSE.txt;Ondrel.dll;Ondrel.vst3/Contents/Resources/LICENSE"
+             "Ondrel.vst3/Contents/x86_64-win/Ondrel.vst3;OndrelLite.dll"
+             "OndrelLite.vst3/Contents/Resources/LICENSE"
+             "OndrelLite.vst3/Contents/x86_64-win/OndrelLite.vst3;README-windows.txt")
 
 function(expect_only folder)
   file(GLOB_RECURSE found RELATIVE "${folder}" "${folder}/*")
