@@ -301,12 +301,9 @@ void Vst3Plugin::resume() {
     processorObject->setupProcessing(setup);
     componentObject->setActive(1);
     processorObject->setProcessing(1);
+    handler.latency.store(int32_t(processorObject->getLatencySamples()), std::memory_order_relaxed);
     position = 0;
     running = true;
-    // What was set while stopped reaches the processor now, so that its answers (the tail, the
-    // latency) already follow it.
-    if (!pending.empty()) process(nullptr, nullptr, 0);
-    handler.latency.store(int32_t(processorObject->getLatencySamples()), std::memory_order_relaxed);
 }
 
 void Vst3Plugin::suspend() {

@@ -64,8 +64,8 @@ class Vst3Plugin final : public Plugin {
 
     void setSampleRate(float sampleRate) override { rate = sampleRate; }
     void setBlockSize(int32_t frames) override { maxBlock = std::max(frames, 1); }
-    // setupProcessing, setActive(true), setProcessing(true), then a flush of the changes set
-    // while stopped; and back.
+    // setupProcessing, setActive(true), setProcessing(true); and back. Changes set while
+    // stopped reach the first block (some plug-ins ignore the changes of a flush).
     void resume() override;
     void suspend() override;
 

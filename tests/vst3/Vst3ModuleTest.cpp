@@ -198,6 +198,7 @@ TEST_P(Vst3Module, TailEndsWhereTheEchoesFallBelowMinus90Db) {
     const EffectUnderTest& e = GetParam();
     for (const auto& settings : e.settings) {
         auto vst3 = openVst3(e.vst3, kRate, 4096, settings);
+        vst3->process(nullptr, nullptr, 0);  // the processor answers from what it was given
         const uint32_t tail = vst3->processor().getTailSamples();
         ASSERT_GT(tail, 0u);
         ASSERT_LT(tail, 2000000u);
@@ -208,6 +209,7 @@ TEST_P(Vst3Module, TailEndsWhereTheEchoesFallBelowMinus90Db) {
                 ASSERT_LT(std::fabs(channel[i]), kTailQuietLevel) << "frame " << i;
     }
     auto endless = openVst3(e.vst3, kRate, 512, {{e.feedback, 1.0f}});
+    endless->process(nullptr, nullptr, 0);
     EXPECT_EQ(endless->processor().getTailSamples(), kInfiniteTail);
 }
 
