@@ -51,6 +51,14 @@ std::string modulePath(const EffectUnderTest& e) {
 #endif
 }
 
+// The module file alone, as older hosts and a user's path may give it.
+TEST_P(Vst3Module, LoneModuleLoadsAsTheBundleDoes) {
+    const EffectUnderTest& e = GetParam();
+    auto plugin = host::loadPlugin(modulePath(e), {});
+    EXPECT_EQ(plugin->format(), host::PluginFormat::kVst3);
+    EXPECT_EQ(plugin->identifier(), classIdByTheRule(e.uniqueId, e.name));
+}
+
 TEST_P(Vst3Module, FactoryDescribesOneAudioEffectClass) {
     const EffectUnderTest& e = GetParam();
     host::SharedLibrary module(modulePath(e));
