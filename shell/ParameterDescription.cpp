@@ -80,10 +80,9 @@ bool countForText(const ParameterDescription& parameter, const Folded& wanted, f
 bool continuousForText(const ParameterDescription& parameter, const Folded& wanted, float& value) {
     float candidate = 0.0f;
     bool found = parameter.valueOf(wanted, candidate);
-    for (float probe : kLabelProbes) {
+    for (const float probe : kLabelProbes) {
         Folded stripped;
-        if (found) break;
-        if (stripLabel(wanted, parameter.label(probe), stripped))
+        if (!found && stripLabel(wanted, parameter.label(probe), stripped))
             found = parameter.valueOf(stripped, candidate);
     }
     if (!found) return false;
