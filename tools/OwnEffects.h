@@ -1,9 +1,11 @@
-// Recognises the project's own effects among the plug-ins the renderer loads.
+// Recognises the project's own effects among the plug-ins the renderer loads, and finds their
+// parameter tables, which the renderer reads instead of probing the plug-in's texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "ParameterDescription.h"
 #include "Plugin.h"
 
 namespace ondrel::render {
@@ -11,18 +13,18 @@ namespace ondrel::render {
 // The longest delay either effect can be set to, at any sample rate: its ring holds one more.
 inline constexpr int64_t kOwnLongestDelayFrames = 88199;
 
-// The VST 3 builds carry the class ids hosts derive from the VST 2 ones.
-inline bool isOwnEffect(const host::Plugin& plugin) {
-    const std::string id = plugin.identifier();
-    switch (plugin.format()) {
-        case host::PluginFormat::kVst2:
-            return id == "QZR4" || id == "QZR5";
-        case host::PluginFormat::kVst3:
-            return id == "565354515A52346F6E6472656C000000" ||
-                   id == "565354515A52356F6E6472656C6C6974";
-        default:
-            return false;
-    }
-}
+// One of our effects' tables, or none.
+struct OwnParameters {
+    const ParameterDescription* table = nullptr;
+    int32_t count = 0;
+
+    explicit operator bool() const { return table != nullptr; }
+    // The index of the parameter with this symbol; -1 when there is none.
+    int32_t indexOf(const std::string& symbol) const;
+};
+
+OwnParameters ownParameters(const host::Plugin& plugin);
+
+inline bool isOwnEffect(const host::Plugin& plugin) { return bool(ownParameters(plugin)); }
 
 }  // namespace ondrel::render

@@ -45,10 +45,11 @@ TEST_P(Vst3Module, ClassIdFollowsTheVst2Rule) {
 
 std::string modulePath(const EffectUnderTest& e) {
 #ifdef _WIN32
-    return std::string(e.vst3) + "/Contents/x86_64-win/" + e.name + ".vst3";
+    constexpr const char* kSuffix = ".vst3";
 #else
-    return std::string(e.vst3) + "/Contents/x86_64-linux/" + e.name + ".so";
+    constexpr const char* kSuffix = ".so";
 #endif
+    return std::string(e.vst3) + "/Contents/" + ONDREL_VST3_ARCH_FOLDER + "/" + e.name + kSuffix;
 }
 
 // The module file alone, as older hosts and a user's path may give it.
