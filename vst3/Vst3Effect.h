@@ -412,14 +412,20 @@ class Vst3Effect final : public ComponentSide,
         return type == kAudio && (dir == kInput || dir == kOutput) && index == 0;
     }
 
+    // Main thread, not while processing. Out of memory, the buffers stay as they were, so that
+    // process always has some to cut its blocks to.
     bool prepare(double rate, int32_t maxFrames) {
         const int32_t frames = std::max(maxFrames, 1);
-        if (frames != capacity || !silence || !scratch) {
-            silence.reset(new (std::nothrow) float[std::size_t(frames)]());
-            scratch.reset(new (std::nothrow) float[std::size_t(frames) * kMaxOutputs]);
-            capacity = silence && scratch ? frames : 0;
+        if (frames != capacity) {
+            std::unique_ptr<float[]> newSilence(new (std::nothrow) float[std::size_t(frames)]());
+            std::unique_ptr<float[]> newScratch(
+                new (std::nothrow) float[std::size_t(frames) * kMaxOutputs]);
+            if (!newSilence || !newScratch) return false;
+            silence = std::move(newSilence);
+            scratch = std::move(newScratch);
+            capacity = frames;
         }
-        return fade.prepare(rate, frames) && capacity > 0;
+        return fade.prepare(rate, frames);
     }
 
     // The host's buffers where it gives them; silence and scratch where not.
