@@ -29,6 +29,7 @@ TEST_P(Vst3MatchesVst2, AtEverySettingAndBlockSplit) {
             }
         }
     }
+    EXPECT_EQ(input, testInput(kFrames)) << "an input buffer was written";
 }
 
 // Changes before some blocks: the VST 3 host sends them as points at offset 0.
