@@ -1,6 +1,11 @@
 // A stand-in plug-in that is wrong, or right, in the one way chosen when it is built, so that
 // each case a host must cope with can be tried. Its output is half its input; ASKS_HOST instead
-// delays its first input by its latency and asks the host everything a real plug-in asks.
+// delays its first input by its latency and asks the host everything a real plug-in asks, and
+// ROUTES passes each of its four inputs to the output of the same number.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -33,12 +38,39 @@ FakeHostAnswers answers;
     return hostOf(effect, opcode, 0, value, ptr, 0.0f);
 }
 
+[[maybe_unused]] int32_t blockSizeSet;
+[[maybe_unused]] volatile long deepest = 1L << 40;
+
+// Recurses until the stack runs out; the volatile bound keeps the compiler from seeing that.
+[[maybe_unused]] long overflowStack(long depth) {
+    volatile char frame[256];
+    frame[0] = char(depth);
+    return depth < deepest ? overflowStack(depth + 1) + frame[0] : 0;
+}
+
+// Busy in its block for up to 20 s, for a test that signals it from outside; the file "busy" in
+// the current folder says it has begun.
+[[maybe_unused]] void spin() {
+    close(open("busy", O_WRONLY | O_CREAT, 0644));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
 // What a plug-in crashing or interrupted in the middle of a block does.
 [[maybe_unused]] void misbehave() {
 #if defined(FAKE_PLUGIN_SENDS_SIGINT)
     std::raise(SIGINT);
 #elif defined(FAKE_PLUGIN_SENDS_SIGTERM)
     std::raise(SIGTERM);
+#elif defined(FAKE_PLUGIN_SENDS_SIGHUP)
+    std::raise(SIGHUP);
+#elif defined(FAKE_PLUGIN_SENDS_SIGQUIT)
+    std::raise(SIGQUIT);
+#elif defined(FAKE_PLUGIN_SPINS)
+    spin();
+#elif defined(FAKE_PLUGIN_OVERFLOWS_STACK)
+    overflowStack(0);
 #elif defined(FAKE_PLUGIN_CRASHES)
     *static_cast<volatile int*>(nullptr) = 1;
 #elif defined(FAKE_PLUGIN_ABORTS)
@@ -59,6 +91,14 @@ FakeHostAnswers answers;
         answers.ioChanged = ask(effect, audioMasterIOChanged);
     }
     if (opcode == effGetTailSize) return tailSizeAnswer;
+#elif defined(FAKE_PLUGIN_SHRINKS_LATENCY)
+    // Announces a long latency when switched on and a short one after its first block.
+    if (opcode == effMainsChanged && value == 1) {
+        effect->initialDelay = kFakeLongLatency;
+        answers.blocks = 0;
+    }
+#elif defined(FAKE_PLUGIN_WHOLE_BLOCKS)
+    if (opcode == effSetBlockSize) blockSizeSet = int32_t(value);
 #else
     (void)value;
 #endif
@@ -80,6 +120,22 @@ FakeHostAnswers answers;
         delayPosition = (delayPosition + 1) % kFakeLatency;
     }
     return;
+#endif
+#ifdef FAKE_PLUGIN_ROUTES
+    for (int c = 0; c < kFakeRoutes; ++c) {
+        for (int32_t i = 0; i < frames; ++i) outputs[c][i] += inputs[c][i];
+    }
+    return;
+#endif
+#ifdef FAKE_PLUGIN_SHRINKS_LATENCY
+    if (++answers.blocks == 2) effect->initialDelay = kFakeShortLatency;
+#endif
+#ifdef FAKE_PLUGIN_WHOLE_BLOCKS
+    // Like some plug-ins, wrong on a block shorter than the one it was set up for.
+    if (frames != blockSizeSet) {
+        for (int32_t i = 0; i < frames; ++i) outputs[0][i] += kFakeShortBlockMark;
+        return;
+    }
 #endif
     (void)effect;
     misbehave();
@@ -158,12 +214,16 @@ __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback host)
     record.setParameter = setParameter;
     record.getParameter = getParameter;
     record.numParams = 2;
-#ifdef FAKE_PLUGIN_ASKS_HOST
+#if defined(FAKE_PLUGIN_ASKS_HOST)
     record.numInputs = 2;  // the first is heard, the second is a side chain it ignores
+    record.numOutputs = 1;
+#elif defined(FAKE_PLUGIN_ROUTES)
+    record.numInputs = kFakeRoutes;
+    record.numOutputs = kFakeRoutes;
 #else
     record.numInputs = 1;
-#endif
     record.numOutputs = 1;
+#endif
 #ifdef FAKE_PLUGIN_REPLACING_ONLY
     record.flags = kFlagCanReplacing;
     record.processReplacing = processReplacing;
