@@ -1,6 +1,7 @@
 // ondrel-render: runs an audio file through a VST plug-in and writes the result as WAV.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,8 @@ int fail(const std::string& message, int status) {
 }
 
 void reportInputMapping(int fileChannels, int pluginInputs) {
-    if (pluginInputs == 1 && fileChannels > 1) {
-        std::fprintf(stderr, "ondrel-render: mixing %d input channels to mono for the plug-in\n",
-                     fileChannels);
-    } else if (pluginInputs != fileChannels && pluginInputs > 0) {
-        std::fprintf(stderr, "ondrel-render: the plug-in has %d input%s, the file %d channel%s\n",
-                     pluginInputs, pluginInputs == 1 ? "" : "s", fileChannels,
-                     fileChannels == 1 ? "" : "s");
-    }
+    const std::string mapping = inputMapping(fileChannels, pluginInputs);
+    if (!mapping.empty()) std::fprintf(stderr, "ondrel-render: %s\n", mapping.c_str());
 }
 
 host::HostSettings hostSettings(const RenderOptions& options, float sampleRate) {
@@ -49,28 +44,45 @@ host::HostSettings hostSettings(const RenderOptions& options, float sampleRate) 
     return settings;
 }
 
+std::unique_ptr<host::HostedPlugin> loadAndSetUp(const RenderOptions& options, float sampleRate) {
+    const PluginCall call;
+    auto plugin =
+        host::HostedPlugin::load(locatePlugin(options.plugin), hostSettings(options, sampleRate));
+    setUpPlugin(*plugin, options, sampleRate);
+    return plugin;
+}
+
+// Closes the plug-in as a call into it, so that a crash there is reported as its own.
+void unload(std::unique_ptr<host::HostedPlugin>& plugin) {
+    const PluginCall call;
+    plugin.reset();
+}
+
 int renderInputToOutput(const RenderOptions& options) {
     SoundFileReader input(options.input);
     const float sampleRate = float(input.sampleRate());
-    auto plugin =
-        host::HostedPlugin::load(locatePlugin(options.plugin), hostSettings(options, sampleRate));
+    auto plugin = loadAndSetUp(options, sampleRate);
     if (plugin->numOutputs() < 1) throw host::PluginLoadError("the plug-in has no outputs");
-    setUpPlugin(*plugin, options, sampleRate);
     reportInputMapping(input.channels(), plugin->numInputs());
 
     SoundFileWriter output(options.output, plugin->numOutputs(), input.sampleRate(),
                            options.pcm24 ? SampleFormat::Pcm24 : SampleFormat::Float32);
     ProgressBar progress;
-    plugin->resume();
-    // Plug-ins ask for MIDI when they are switched on.
-    if (plugin->wantsMidi()) {
-        std::fprintf(stderr, "ondrel-render: the plug-in asks for MIDI; it gets no notes here\n");
+    int64_t echoGap = 0;
+    {
+        const PluginCall call;
+        plugin->resume();
+        // Plug-ins ask for MIDI when they are switched on.
+        if (plugin->wantsMidi()) {
+            std::fprintf(stderr,
+                         "ondrel-render: the plug-in asks for MIDI; it gets no notes here\n");
+        }
+        echoGap = longestEchoGap(*plugin, input.sampleRate());
     }
-    const TailRule tail = TailRule::fromSeconds(options.tailSeconds, input.sampleRate(),
-                                                longestEchoGap(*plugin, input.sampleRate()));
+    const TailRule tail = TailRule::fromSeconds(options.tailSeconds, input.sampleRate(), echoGap);
     const RenderSummary summary =
         renderFile(*plugin, input, output, tail, options.blockSize, progress);
-    plugin->suspend();
+    unload(plugin);
     if (summary.cutWhileSounding) {
         std::fprintf(stderr,
                      "ondrel-render: the output had not gone quiet when the tail reached %.0f s; "
@@ -87,10 +99,12 @@ int renderInputToOutput(const RenderOptions& options) {
 }
 
 int listParameters(const RenderOptions& options) {
-    auto plugin = host::HostedPlugin::load(locatePlugin(options.plugin),
-                                           hostSettings(options, kListingSampleRate));
-    setUpPlugin(*plugin, options, kListingSampleRate);
-    printParameters(*plugin, stdout);
+    auto plugin = loadAndSetUp(options, kListingSampleRate);
+    {
+        const PluginCall call;
+        printParameters(*plugin, stdout);
+    }
+    unload(plugin);
     return 0;
 }
 
