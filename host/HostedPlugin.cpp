@@ -65,14 +65,16 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path,
         throw PluginLoadError(path + ": the effect has no process function");
     }
     if (hostWord) effect->resvd1 = *hostWord;
+    HostContext* const attached = context.get();
+    std::unique_ptr<HostedPlugin> plugin;
     try {
-        attachContext(effect, context.get());
-    } catch (const PluginLoadError&) {
+        plugin.reset(new HostedPlugin(std::move(library), std::move(context), effect));
+    } catch (...) {
         effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
         throw;
     }
-    std::unique_ptr<HostedPlugin> plugin(
-        new HostedPlugin(std::move(library), std::move(context), effect));
+    // From here the destructor closes the effect and frees its slot, whatever fails.
+    attachContext(effect, attached);
     plugin->dispatch(vst::effOpen);
     plugin->context->latency.store(effect->initialDelay, std::memory_order_relaxed);
     return plugin;

@@ -174,6 +174,8 @@ __attribute__((visibility("default"))) int fakeOpcodeCount() { return opcodeCoun
 __attribute__((visibility("default"))) const int32_t* fakeOpcodes() { return opcodeLog; }
 // What the record's resvd1 held when the host opened the effect.
 __attribute__((visibility("default"))) intptr_t fakeHostWordAtOpen() { return hostWordAtOpen; }
+// The record the entry point answers.
+__attribute__((visibility("default"))) const AEffect* fakeRecord() { return &record; }
 // What ASKS_HOST heard from its host.
 __attribute__((visibility("default"))) const FakeHostAnswers* fakeHostAnswers() { return &answers; }
 

@@ -1,13 +1,40 @@
 // How the host loads, drives and refuses plug-ins, shown with stand-ins built for each case.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "HostCallback.h"
+#include "HostContext.h"
 #include "HostedPlugin.h"
 #include "LoadError.h"
 #include "SharedLibrary.h"
+
+// The next allocation of this many bytes fails; 0 for none.
+std::atomic<std::size_t> failingAllocationSize{0};
+
+void* operator new(std::size_t size) {
+    std::size_t failing = size;
+    if (size != 0 && failingAllocationSize.compare_exchange_strong(failing, 0)) {
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+
+// GCC takes the replaced pair for the built-in one and warns that malloc's memory goes to free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -88,6 +115,9 @@ class RequestLog {
     intptr_t hostWordAtOpen() const {
         return reinterpret_cast<intptr_t (*)()>(library.symbol("fakeHostWordAtOpen"))();
     }
+    const ondrel::vst::AEffect* record() const {
+        return reinterpret_cast<const ondrel::vst::AEffect* (*)()>(library.symbol("fakeRecord"))();
+    }
 
   private:
     ondrel::host::SharedLibrary library{FAKE_PROCESS_ONLY};
@@ -119,6 +149,18 @@ TEST(Lifecycle, HostWordIsInTheRecordBeforeTheEffectOpens) {
     auto plugin = HostedPlugin::load(FAKE_PROCESS_ONLY, kHostWord);
     EXPECT_EQ(log.hostWordAtOpen(), kHostWord);
     EXPECT_EQ(plugin->record().resvd1, kHostWord);
+}
+
+// The effect is open once its entry point has answered: if the host's own object for it cannot
+// be made, the effect is still closed, and no lookup finds a context for its record.
+TEST(Lifecycle, ClosesAndLetsGoWhenTheHostCannotTakeTheEffect) {
+    RequestLog log;
+    const std::string path = FAKE_PROCESS_ONLY;
+    failingAllocationSize = sizeof(HostedPlugin);
+    EXPECT_THROW(HostedPlugin::load(path), std::bad_alloc);
+    failingAllocationSize = 0;
+    EXPECT_EQ(log.opcodes(), std::vector<int32_t>{ondrel::vst::effClose});
+    EXPECT_EQ(ondrel::host::contextOf(log.record()), nullptr);
 }
 
 }  // namespace
