@@ -135,8 +135,18 @@ void HostedPlugin::setProgram(int32_t program) { dispatch(vst::effSetProgram, 0,
 std::string HostedPlugin::programName() const { return text(vst::effGetProgramName, 0); }
 
 std::vector<std::string> HostedPlugin::programNames() {
-    const int32_t current = program();
     std::vector<std::string> names;
+    for (int32_t p = 0; p < numPrograms(); ++p) {
+        std::array<char, kTextBufferSize> buffer{};
+        // Any category (-1); a plug-in that does not answer this says 0.
+        if (dispatch(vst::effGetProgramNameIndexed, p, -1, buffer.data()) == 0) break;
+        buffer.back() = '\0';
+        names.push_back(buffer.data());
+    }
+    if (int32_t(names.size()) == std::max(numPrograms(), 0)) return names;
+
+    names.clear();
+    const int32_t current = program();
     for (int32_t p = 0; p < numPrograms(); ++p) {
         setProgram(p);
         names.push_back(programName());

@@ -64,8 +64,9 @@ class HostedPlugin {
     int32_t program() const;
     void setProgram(int32_t program);
     std::string programName() const;
-    // The names of all programs, read by switching to each; the current program is applied again
-    // at the end, so the plug-in reads as before when its programs keep their edits.
+    // The names of all programs: as the plug-in names them by index where it answers that,
+    // else read by switching to each, the current program applied again at the end, so the
+    // plug-in reads as before when its programs keep their edits.
     std::vector<std::string> programNames();
 
     // Settings a host hands over while the effect is suspended; the host's answers follow them.

@@ -17,6 +17,7 @@ const char* const kUsage =
     "  --program N                program to apply first (default 0)\n"
     "  --set NAME=VALUE           set a parameter by name or index to a value in 0..1\n"
     "  --set-text NAME=TEXT       set a parameter to the value that shows TEXT (\"55%\")\n"
+    "                             (an = in NAME is written \\=)\n"
     "  --tempo BPM                the song's tempo for plug-ins that ask (default 120); also\n"
     "                             the Tempo and Fine of Ondrel and OndrelLite\n"
     "  --meter N/D                the song's time signature (default 4/4)\n"
@@ -54,26 +55,47 @@ int parseWholeNumber(const std::string& text, const std::string& what, int lowes
     return int(number);
 }
 
+// NAME=VALUE split at the first '=' that is not written \= (which stands for '=' in NAME).
+struct NameAndValue {
+    std::string name;
+    std::optional<std::string> value;  // empty: no '=' after NAME
+};
+
+NameAndValue splitAssignment(const std::string& text) {
+    NameAndValue split;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '=') {
+            split.name += '=';
+            ++i;
+        } else if (text[i] == '=') {
+            split.value = text.substr(i + 1);
+            return split;
+        } else {
+            split.name += text[i];
+        }
+    }
+    return split;
+}
+
 ParameterAssignment parseAssignment(const std::string& text) {
-    const auto equals = text.find('=');
-    if (equals == std::string::npos || equals == 0) {
+    const NameAndValue split = splitAssignment(text);
+    if (!split.value || split.name.empty()) {
         throw CommandLineError("--set: '" + text + "' is not NAME=VALUE");
     }
-    const std::string name = text.substr(0, equals);
-    const double value = parseNumber(text.substr(equals + 1), "--set " + name);
+    const double value = parseNumber(*split.value, "--set " + split.name);
     if (value < 0.0 || value > 1.0) {
-        throw CommandLineError("--set " + name + ": value " + text.substr(equals + 1) +
+        throw CommandLineError("--set " + split.name + ": value " + *split.value +
                                " is outside 0..1");
     }
-    return {name, float(value), std::nullopt};
+    return {split.name, float(value), std::nullopt};
 }
 
 ParameterAssignment parseTextAssignment(const std::string& text) {
-    const auto equals = text.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+    const NameAndValue split = splitAssignment(text);
+    if (!split.value || split.name.empty() || split.value->empty()) {
         throw CommandLineError("--set-text: '" + text + "' is not NAME=TEXT");
     }
-    return {text.substr(0, equals), 0.0f, text.substr(equals + 1)};
+    return {split.name, 0.0f, split.value};
 }
 
 double parseTempo(const std::string& text) {

@@ -33,3 +33,9 @@ inline constexpr int32_t kFakeShortLatency = 100;
 inline constexpr int kFakeRoutes = 4;
 // WHOLE_BLOCKS outputs this on every frame of a block shorter than its block size.
 inline constexpr float kFakeShortBlockMark = 1.0f;
+// DESCRIBED's parameters (two share a name, one has an equals sign in it) and its programs,
+// which it names only when asked by index.
+inline constexpr int kFakeParameters = 3;
+inline constexpr const char* kFakeParameterNames[kFakeParameters] = {"Gain", "Mix=Dry", "Gain"};
+inline constexpr int kFakePrograms = 3;
+inline constexpr const char* kFakeProgramNames[kFakePrograms] = {"Warm", "Bright", "Dark"};

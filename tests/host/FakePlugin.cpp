@@ -1,13 +1,15 @@
 // A stand-in plug-in that is wrong, or right, in the one way chosen when it is built, so that
 // each case a host must cope with can be tried. Its output is half its input; ASKS_HOST instead
 // delays its first input by its latency and asks the host everything a real plug-in asks, and
-// ROUTES passes each of its four inputs to the output of the same number.
+// ROUTES passes each of its four inputs to the output of the same number. DESCRIBED names its
+// parameters and programs (see kFakeParameterNames).
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -78,9 +80,46 @@ FakeHostAnswers answers;
 #endif
 }
 
-[[maybe_unused]] intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t, intptr_t value, void*,
-                                   float) {
+[[maybe_unused]] float parameterValues[kFakeParameters];
+[[maybe_unused]] intptr_t currentProgram;
+
+// DESCRIBED: its names, its values as two decimals, and programs named only by index.
+[[maybe_unused]] intptr_t describe(int32_t opcode, int32_t index, intptr_t value, void* ptr) {
+    char* text = static_cast<char*>(ptr);
+    const bool validParameter = index >= 0 && index < kFakeParameters;
+    const bool validProgram = index >= 0 && index < kFakePrograms;
+    switch (opcode) {
+        case effGetParamName:
+            if (validParameter) std::strcpy(text, kFakeParameterNames[index]);
+            return 0;
+        case effGetParamDisplay:
+            if (validParameter) std::snprintf(text, 16, "%.2f", parameterValues[index]);
+            return 0;
+        case effSetProgram:
+            currentProgram = value;
+            return 0;
+        case effGetProgram:
+            return currentProgram;
+        case effGetProgramName:
+            std::strcpy(text, "---");
+            return 0;
+        case effGetProgramNameIndexed:
+            if (!validProgram) return 0;
+            std::strcpy(text, kFakeProgramNames[index]);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+[[maybe_unused]] intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                   void* ptr, float) {
     if (opcodeCount < kLogSize) opcodeLog[opcodeCount++] = opcode;
+#ifdef FAKE_PLUGIN_DESCRIBED
+    return describe(opcode, index, value, ptr);
+#else
+    (void)index, (void)ptr;
+#endif
     if (opcode == effOpen) hostWordAtOpen = effect->resvd1;
 #ifdef FAKE_PLUGIN_ASKS_HOST
     if (opcode == effMainsChanged && value == 1) {
@@ -148,6 +187,9 @@ FakeHostAnswers answers;
 
 // Parameter 0 reads back the host's version answer, parameter 1 its answer to an unknown request.
 [[maybe_unused]] float getParameter(AEffect*, int32_t index) {
+#ifdef FAKE_PLUGIN_DESCRIBED
+    return parameterValues[index];
+#endif
     return float(index == 0 ? versionAnswer : unknownRequestAnswer);
 }
 
@@ -160,6 +202,9 @@ FakeHostAnswers answers;
         ask(effect, audioMasterIOChanged);
     }
     if (index == 1) tailSizeAnswer = intptr_t(double(value) * 1e6);
+#elif defined(FAKE_PLUGIN_DESCRIBED)
+    (void)effect;
+    parameterValues[index] = value;
 #else
     (void)effect, (void)index, (void)value;
 #endif
@@ -215,7 +260,14 @@ __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback host)
     record.dispatcher = dispatch;
     record.setParameter = setParameter;
     record.getParameter = getParameter;
+#ifdef FAKE_PLUGIN_DESCRIBED
+    record.numParams = kFakeParameters;
+    record.numPrograms = kFakePrograms;
+    std::memset(parameterValues, 0, sizeof parameterValues);
+    currentProgram = 0;
+#else
     record.numParams = 2;
+#endif
 #if defined(FAKE_PLUGIN_ASKS_HOST)
     record.numInputs = 2;  // the first is heard, the second is a side chain it ignores
     record.numOutputs = 1;

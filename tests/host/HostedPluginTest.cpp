@@ -1,6 +1,7 @@
 // How the host loads, drives and refuses plug-ins, shown with stand-ins built for each case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProcessMode,
 // Keeps the stand-in loaded after the host has let go, so its record of requests can be read.
 class RequestLog {
   public:
+    explicit RequestLog(const char* path = FAKE_PROCESS_ONLY) : library(path) {}
     std::vector<int32_t> opcodes() const {
         auto count = reinterpret_cast<int (*)()>(library.symbol("fakeOpcodeCount"));
         auto log = reinterpret_cast<const int32_t* (*)()>(library.symbol("fakeOpcodes"));
@@ -120,7 +122,7 @@ class RequestLog {
     }
 
   private:
-    ondrel::host::SharedLibrary library{FAKE_PROCESS_ONLY};
+    ondrel::host::SharedLibrary library;
 };
 
 TEST(Lifecycle, OpensFirstAndSuspendsBeforeClosing) {
@@ -161,6 +163,17 @@ TEST(Lifecycle, ClosesAndLetsGoWhenTheHostCannotTakeTheEffect) {
     failingAllocationSize = 0;
     EXPECT_EQ(log.opcodes(), std::vector<int32_t>{ondrel::vst::effClose});
     EXPECT_EQ(ondrel::host::contextOf(log.record()), nullptr);
+}
+
+// A plug-in that names its programs by index is asked so, without switching programs.
+TEST(Programs, NamesAreAskedByIndexWhereThePluginAnswers) {
+    RequestLog log(FAKE_DESCRIBED);
+    auto plugin = HostedPlugin::load(FAKE_DESCRIBED);
+    plugin->setProgram(2);
+    EXPECT_EQ(plugin->programNames(), (std::vector<std::string>{"Warm", "Bright", "Dark"}));
+    EXPECT_EQ(plugin->program(), 2);
+    const auto opcodes = log.opcodes();
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), ondrel::vst::effSetProgram), 1);
 }
 
 }  // namespace

@@ -272,4 +272,46 @@ TEST(OtherPlugin, EveryBlockIsWhole) {
     }
 }
 
+// The stand-in names its programs only when asked by index; its parameters Gain, Mix=Dry, Gain.
+TEST(OtherPlugin, ListingNamesProgramsByIndexAndMarksTheCurrentOne) {
+    const auto result = runRender(
+        {"--list", "--plugin", FAKE_DESCRIBED, "--program", "1", "--set", "Mix\\=Dry=0.25"}, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("programs (current 1):\n    0  Warm\n    1* Bright\n    2  Dark\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(std::regex_search(result.out, std::regex(R"(\n\s*1\s+Mix=Dry\s+0\.250000\s)")))
+        << result.out;
+}
+
+struct AmbiguityCase {
+    const char* what;
+    const char* plugin;
+    std::string assignment;
+    std::string message;
+};
+
+void PrintTo(const AmbiguityCase& c, std::ostream* os) { *os << c.what; }
+
+class AmbiguousName : public testing::TestWithParam<AmbiguityCase> {};
+
+TEST_P(AmbiguousName, IsAnErrorListingTheIndices) {
+    const auto& c = GetParam();
+    if (access(c.plugin, R_OK) != 0) GTEST_SKIP() << c.plugin << " is not installed";
+    const auto result = runRender({"--list", "--plugin", c.plugin, "--set", c.assignment}, ".");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err, "ondrel-render: " + c.message + " (see --help)\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmbiguousName,
+    testing::Values(AmbiguityCase{"StandIn", FAKE_DESCRIBED, "gain=0.5",
+                                  "parameter 'gain' is ambiguous: 2 parameters have that name; "
+                                  "give the index instead (0, 2)"},
+                    AmbiguityCase{"ZamMultibandCompressor", "/usr/lib/vst/ZaMultiCompX2-vst.so",
+                                  "Crossover freq=0.5",
+                                  "parameter 'Crossover freq' is ambiguous: 2 parameters have "
+                                  "that name; give the index instead (18, 19)"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace

@@ -250,7 +250,10 @@ TEST(Listing, ShowsEveryParameterThenThePrograms) {
         << result.out;
     EXPECT_TRUE(std::regex_search(
         result.out, std::regex(R"(\n\s*8\s+High Cutoff\s+1\.000000\s+OFF\s+frequency\n)")));
-    EXPECT_NE(result.out.find("programs (current 0):\n    0  Default\n"), std::string::npos);
+    EXPECT_EQ(result.out.rfind("1 input, 1 output: it hears the mean of the file's channels\n", 0),
+              0u);
+    EXPECT_NE(result.out.find("programs (current 0):\n    0* Default\n    1  Default\n"),
+              std::string::npos);
     EXPECT_NE(result.out.find("   31  Default\n"), std::string::npos);
 }
 
@@ -264,6 +267,7 @@ TEST(Listing, ReadsValuesAndTextsAfterTheSettings) {
     EXPECT_TRUE(std::regex_search(
         result.out, std::regex(R"(\n\s*10\s+Feedback 2\s+0\.500000\s+50%\s+amount\n)")));
     EXPECT_NE(result.out.find("programs (current 3):"), std::string::npos);
+    EXPECT_NE(result.out.find("\n    3* Default\n"), std::string::npos);
 }
 
 // With no feedback the lite effect's last sound is its one echo at 16537. The quiet window that
