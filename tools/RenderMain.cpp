@@ -8,6 +8,7 @@
 #include "FileRenderer.h"
 #include "HostedPlugin.h"
 #include "InterruptCleanup.h"
+#include "OutputPath.h"
 #include "ParameterListing.h"
 #include "PluginLoadError.h"
 #include "PluginLocator.h"
@@ -59,16 +60,17 @@ void unload(std::unique_ptr<host::HostedPlugin>& plugin) {
 }
 
 int renderInputToOutput(const RenderOptions& options) {
+    refuseOverwritingInput(options.input, options.output);
     SoundFileReader input(options.input);
     const float sampleRate = float(input.sampleRate());
     auto plugin = loadAndSetUp(options, sampleRate);
     if (plugin->numOutputs() < 1) throw host::PluginLoadError("the plug-in has no outputs");
     reportInputMapping(input.channels(), plugin->numInputs());
 
-    SoundFileWriter output(options.output, plugin->numOutputs(), input.sampleRate(),
+    SoundFileWriter output(outputTarget(options.output), plugin->numOutputs(), input.sampleRate(),
                            options.pcm24 ? SampleFormat::Pcm24 : SampleFormat::Float32);
     ProgressBar progress;
-    int64_t echoGap = 0;
+    EchoGap echoGap{};
     {
         const PluginCall call;
         plugin->resume();
@@ -79,7 +81,8 @@ int renderInputToOutput(const RenderOptions& options) {
         }
         echoGap = longestEchoGap(*plugin, input.sampleRate());
     }
-    const TailRule tail = TailRule::fromSeconds(options.tailSeconds, input.sampleRate(), echoGap);
+    const TailRule tail =
+        TailRule::fromSeconds(options.tailSeconds, input.sampleRate(), echoGap.frames);
     const RenderSummary summary =
         renderFile(*plugin, input, output, tail, options.blockSize, progress);
     unload(plugin);
@@ -88,6 +91,13 @@ int renderInputToOutput(const RenderOptions& options) {
                      "ondrel-render: the output had not gone quiet when the tail reached %.0f s; "
                      "it is cut there (--tail SECONDS renders longer)\n",
                      TailRule::kLongestSeconds);
+    }
+    if (echoGap.guessed && !options.tailSeconds) {
+        std::fprintf(stderr,
+                     "ondrel-render: the plug-in does not say how long it rings; the tail ended "
+                     "after %.0f s of quiet, which cuts echoes further apart (--tail SECONDS "
+                     "renders exactly that long)\n",
+                     TailRule::kUnknownGapSeconds);
     }
     output.commit();
 
@@ -115,8 +125,8 @@ int main(int argc, char** argv) {
     try {
         const RenderOptions options =
             parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
-        if (options.help) {
-            std::fputs(kUsage, stdout);
+        if (options.help || options.version) {
+            std::fputs(options.help ? kUsage : kVersion, stdout);
             return 0;
         }
         return options.list ? listParameters(options) : renderInputToOutput(options);

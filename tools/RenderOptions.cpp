@@ -13,7 +13,8 @@ const char* const kUsage =
     "       ondrel-render --list [--plugin P] [--program N] [--set NAME=VALUE]...\n"
     "                            [--set-text NAME=TEXT]... [--tempo BPM]\n"
     "Runs an audio file through a VST plug-in and writes a WAV file.\n"
-    "  --plugin ondrel|lite|PATH  the plug-in (default ondrel)\n"
+    "  --plugin ondrel|lite|PATH  the plug-in (default ondrel); the short names in any case,\n"
+    "                             with or without .so (OndrelLite.so, ondrel-lite)\n"
     "  --program N                program to apply first (default 0)\n"
     "  --set NAME=VALUE           set a parameter by name or index to a value in 0..1\n"
     "  --set-text NAME=TEXT       set a parameter to the value that shows TEXT (\"55%\")\n"
@@ -26,11 +27,15 @@ const char* const kUsage =
     "                             plug-in's longest echo gap, at most 30 s)\n"
     "  --block FRAMES             frames per processing block (default 512)\n"
     "  --pcm24                    write 24-bit PCM instead of 32-bit float\n"
-    "  --list                     print the parameters and programs, render nothing\n";
+    "  --list                     print the parameters and programs, render nothing\n"
+    "  --version                  print the version\n";
+
+const char* const kVersion = "ondrel-render " ONDREL_VERSION "\n";
 
 namespace {
 
 constexpr int kLargestBlock = 1 << 16;
+constexpr int kMostPrograms = 1 << 30;
 constexpr double kLongestTail = 3600.0;
 constexpr double kFastestTempo = 999.0;
 constexpr int kMostBeatsPerBar = 64;
@@ -101,9 +106,22 @@ ParameterAssignment parseTextAssignment(const std::string& text) {
 double parseTempo(const std::string& text) {
     const double bpm = parseNumber(text, "--tempo");
     if (!(bpm > 0.0) || bpm > kFastestTempo) {
-        throw CommandLineError("--tempo: " + text + " bpm is not above 0 and at most 999");
+        throw CommandLineError("--tempo: " + text +
+                               " bpm is outside what hosts send, above 0 up to 999 (Ondrel and "
+                               "OndrelLite reach 30 to 251)");
     }
     return bpm;
+}
+
+// The upper end depends on the plug-in, and is checked once it is loaded.
+int parseProgram(const std::string& text) {
+    const double number = parseNumber(text, "--program");
+    if (number != std::trunc(number) || number < 0 || number > kMostPrograms) {
+        throw CommandLineError("--program: '" + text +
+                               "' is not a program number; they count from 0 (--list shows the "
+                               "plug-in's)");
+    }
+    return int(number);
 }
 
 void parseMeter(const std::string& text, RenderOptions& options) {
@@ -139,6 +157,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
         };
         if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--list") {
             options.list = true;
         } else if (option == "--pcm24") {
@@ -146,7 +166,7 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--plugin") {
             options.plugin = value();
         } else if (option == "--program") {
-            options.program = parseWholeNumber(value(), "--program", 0, 1 << 30);
+            options.program = parseProgram(value());
         } else if (option == "--set") {
             options.assignments.push_back(parseAssignment(value()));
         } else if (option == "--set-text") {
@@ -170,7 +190,7 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             files.push_back(arguments[i]);
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     const std::size_t wanted = options.list ? 0 : 2;
     if (files.size() != wanted) {
         throw CommandLineError(options.list ? "--list takes no INPUT or OUTPUT"
@@ -179,6 +199,10 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
     if (!options.list) {
         options.input = files[0];
         options.output = files[1];
+        if (options.output == "-") {
+            throw CommandLineError(
+                "OUTPUT '-': ondrel-render writes a WAV file, not standard output; give a name");
+        }
     }
     return options;
 }

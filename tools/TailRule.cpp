@@ -14,12 +14,12 @@ TailRule TailRule::fromSeconds(std::optional<double> seconds, int sampleRate, in
     return rule;
 }
 
-int64_t longestEchoGap(const host::HostedPlugin& plugin, int sampleRate) {
-    if (isOwnEffect(plugin.record())) return kOwnLongestDelayFrames;
+EchoGap longestEchoGap(const host::HostedPlugin& plugin, int sampleRate) {
+    if (isOwnEffect(plugin.record())) return {kOwnLongestDelayFrames, false};
     // 1 is the conventional answer for "no tail", 0 for "not known".
     const intptr_t tailSize = plugin.tailSize();
-    if (tailSize > 1) return int64_t(tailSize);
-    return int64_t(std::llround(TailRule::kUnknownGapSeconds * sampleRate));
+    if (tailSize > 1) return {int64_t(tailSize), false};
+    return {int64_t(std::llround(TailRule::kUnknownGapSeconds * sampleRate)), true};
 }
 
 }  // namespace ondrel::render

@@ -35,6 +35,7 @@ TEST_P(RenderError, SaysWhyInOneLineAndLeavesNoFile) {
     writeSound(folder / "in.wav", impulse(1, 44100, 4410), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     std::ofstream(folder / "notaudio.wav") << "not audio\n";
     std::filesystem::create_directory(folder / "taken");
+    std::filesystem::create_symlink("in.wav", folder / "link.wav");
     const auto before = filesIn(folder.path());
 
     const auto result = runRender(expected.arguments, folder.path());
@@ -105,7 +106,34 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TempoNotAboveZero",
                   {"--tempo", "0", "in.wav", "out.wav"},
                   kCommandLine,
-                  "--tempo: 0 bpm is not above 0 and at most 999"},
+                  "--tempo: 0 bpm is outside what hosts send, above 0 up to 999 (Ondrel and "
+                  "OndrelLite reach 30 to 251)"},
+        ErrorCase{"ProgramBelowZero",
+                  {"--program", "-1", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--program: '-1' is not a program number; they count from 0 (--list shows the "
+                  "plug-in's)"},
+        ErrorCase{"OutputIsStandardOutput",
+                  {"in.wav", "-"},
+                  kCommandLine,
+                  "OUTPUT '-': ondrel-render writes a WAV file, not standard output; give a name"},
+        ErrorCase{"OutputIsTheInput",
+                  {"in.wav", "in.wav"},
+                  kCommandLine,
+                  "OUTPUT in.wav is the input file in.wav; the render would overwrite it"},
+        ErrorCase{"OutputIsTheInputByAnotherPath",
+                  {"in.wav", "taken/../in.wav"},
+                  kCommandLine,
+                  "OUTPUT taken/../in.wav is the input file in.wav"},
+        ErrorCase{"OutputIsALinkToTheInput",
+                  {"in.wav", "link.wav"},
+                  kCommandLine,
+                  "OUTPUT link.wav is the input file in.wav"},
+        ErrorCase{"UnknownShortPluginName",
+                  {"--plugin", "Lit", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--plugin Lit: no such file; the short names are ondrel and lite (in any case, "
+                  "with or without .so), anything else is a plug-in's path"},
         ErrorCase{"MeterNotAFraction",
                   {"--meter", "4", "in.wav", "out.wav"},
                   kCommandLine,

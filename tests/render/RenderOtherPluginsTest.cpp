@@ -52,13 +52,19 @@ TEST(OtherPlugin, LatencyIsCompensatedAndMidiWarnedAbout) {
     EXPECT_EQ(out.at(kClickFrame, 0), 0.5f);
 }
 
-// A plug-in that gives no tail size rings out for 2 s of quiet after the input, plus 0.1 s;
+// A plug-in that gives no tail size rings out for 2 s of quiet after the input, plus 0.1 s, and
+// that is said;
 // its latency adds to the tail, so the click it still holds at the input's end comes out.
 TEST(OtherPlugin, QuietWindowWithoutATailSizeIsTwoSeconds) {
     TemporaryFolder folder;
     writeSound(folder / "in.wav", clickAt(44100, 4410, 4409, 0.5f), kFloatWav);
     const auto result = runRender({"--plugin", FAKE_ASKS_HOST, "in.wav", "out.wav"}, folder.path());
     ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.err.find("ondrel-render: the plug-in does not say how long it rings; the "
+                              "tail ended after 2 s of quiet, which cuts echoes further apart "
+                              "(--tail SECONDS renders exactly that long)\n"),
+              std::string::npos)
+        << result.err;
     const Sound out = readSound(folder / "out.wav");
     EXPECT_EQ(out.frames(), 4410 + 2 * 44100 + 4410);
     EXPECT_EQ(out.at(4409, 0), 0.5f);

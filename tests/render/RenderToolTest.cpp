@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RenderCommand.h"
@@ -384,6 +387,53 @@ TEST(Input, SeveralChannelsAreMixedToMonoForAOneInputPlugin) {
     const Sound out = readSound(folder / "out.wav");
     ASSERT_EQ(out.channels, 1);
     EXPECT_EQ(out.at(0, 0), 0.5f);
+}
+
+class ShortName : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+// Each spelling lists the same parameters as the plain short name.
+TEST_P(ShortName, NamesOurPluginInAnyCaseWithOrWithoutTheSuffix) {
+    const auto [spelling, plain] = GetParam();
+    const auto expected = runRender({"--list", "--plugin", plain}, ".");
+    const auto result = runRender({"--list", "--plugin", spelling}, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, expected.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortName,
+                         testing::Values(std::pair{"Lite", "lite"},
+                                         std::pair{"ondrel-lite", "lite"},
+                                         std::pair{"OndrelLite.so", "lite"},
+                                         std::pair{"ONDREL", "ondrel"},
+                                         std::pair{"Ondrel.so", "ondrel"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.first)) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             }
+                             return name;
+                         });
+
+TEST(Version, IsPrintedAndNothingElseHappens) {
+    const auto result = runRender({"--version"}, ".");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(
+        std::regex_match(result.out, std::regex("ondrel-render [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << result.out;
+}
+
+// The link stays a link; the file it leads to, there or not yet, gets the render.
+TEST(Output, ThroughASymbolicLinkGoesToItsTarget) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 4410), kFloatWav);
+    std::filesystem::create_directory(folder / "renders");
+    std::filesystem::create_symlink("renders/target.wav", folder / "out.wav");
+    const auto result =
+        runRender({"--plugin", "lite", "--tail", "0", "in.wav", "out.wav"}, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "out.wav"));
+    EXPECT_EQ(readSound(folder / "renders/target.wav").frames(), 4410);
+    EXPECT_EQ(filesIn(folder / "renders"), std::vector<std::string>{"target.wav"});
 }
 
 }  // namespace
