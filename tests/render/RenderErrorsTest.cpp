@@ -90,6 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
                   kCommandLine,
                   "--set-text Measure=1/17: no value shows this; the parameter shows 1/16, 1/15, "
                   "1/14, 1/13, 1/12, 1/11, 1/10, 1/9, 1/8, 1/7, 1/6, 1/5, 1/4, 1/3, 1/2, 1/1"},
+        // What a parameter shows is listed in the order of its values, capped at about a line.
+        ErrorCase{"TextListStartsWhereTheValuesStart",
+                  {"--set-text", "Low Cutoff=warm", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--set-text Low Cutoff=warm: no value shows this; the parameter shows OFF, "},
+        ErrorCase{"TextListOfALevelStartsSilent",
+                  {"--set-text", "Vol 2=loud", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "the parameter shows -INF dB, "},
+        ErrorCase{"TextListOfManyKeepsItsEnds",
+                  {"--set-text", "Pan 1=center", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "the parameter shows <- 50, <- 49, <- 48, <- 47, <- 46, <- 45, ..., Auto 99%, "
+                  "Auto 100% (203 in all) (see --help)\n"},
         ErrorCase{"TextOfAnIdleParameter",
                   {"--set-text", "Wave 1=TRI", "in.wav", "out.wav"},
                   kCommandLine,
