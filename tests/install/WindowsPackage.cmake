@@ -1,5 +1,6 @@
 # Installs the Windows build into a fresh folder and packs its ZIP, and checks that each holds
-# the two DLLs, README-windows.txt and the licence, and nothing else.
+# the two DLLs, README-windows.txt and the licence, and nothing else, the texts with Windows
+# line endings.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -19,6 +20,14 @@ function(expect_only folder)
   if(NOT found STREQUAL expected)
     message(FATAL_ERROR "${folder} holds [${found}], expected [${expected}]")
   endif()
+  foreach(text README-windows.txt LICENSE.txt)
+    file(READ "${folder}/${text}" content)
+    string(REPLACE "\r\n" "" without_crlf "${content}")
+    string(FIND "${without_crlf}" "\n" bare_newline)
+    if(NOT bare_newline EQUAL -1 OR content STREQUAL without_crlf)
+      message(FATAL_ERROR "${folder}/${text} does not end its lines with CR LF")
+    endif()
+  endforeach()
 endfunction()
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/installed")
