@@ -10,7 +10,6 @@
 namespace ondrel::render {
 namespace {
 
-constexpr uint16_t kTagPcm = 1;
 constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagExtensible = 0xFFFE;
 constexpr uint32_t kExtensibleSize = 40;
