@@ -41,10 +41,10 @@ FakeHostAnswers answers;
 }
 
 [[maybe_unused]] int32_t blockSizeSet;
-[[maybe_unused]] volatile long deepest = 1L << 40;
+[[maybe_unused]] volatile int64_t deepest = int64_t(1) << 40;
 
 // Recurses until the stack runs out; the volatile bound keeps the compiler from seeing that.
-[[maybe_unused]] long overflowStack(long depth) {
+[[maybe_unused]] int64_t overflowStack(int64_t depth) {
     volatile char frame[256];
     frame[0] = char(depth);
     return depth < deepest ? overflowStack(depth + 1) + frame[0] : 0;
