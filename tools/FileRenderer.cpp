@@ -98,18 +98,24 @@ std::string inputMapping(int fileChannels, int pluginInputs) {
     auto count = [](int n, const char* what) {
         return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
     };
+    // "inputs 1 and 2", "channels 1 to 4".
+    auto firstOnes = [](int n, const char* what) {
+        return std::string(what) + (n == 1 ? " 1" : n == 2 ? "s 1 and 2" : "s 1 to ") +
+               (n > 2 ? std::to_string(n) : "");
+    };
     if (pluginInputs < 1 || pluginInputs == fileChannels) return "";
-    if (pluginInputs == 1)
+    if (pluginInputs == 1) {
         return "mixing " + count(fileChannels, "input channel") + " to mono for the plug-in";
+    }
     std::string mapping = "the plug-in has " + count(pluginInputs, "input") + ", the file " +
                           count(fileChannels, "channel") + ": ";
     const int fed = fileChannels == 1 ? 2 : std::min(fileChannels, pluginInputs);
     if (fileChannels == 1) {
-        mapping += "it feeds inputs 1 and 2";
+        mapping += "it feeds " + firstOnes(fed, "input");
     } else if (fileChannels < pluginInputs) {
-        mapping += "they feed inputs 1 to " + std::to_string(fed);
+        mapping += "they feed " + firstOnes(fed, "input");
     } else {
-        mapping += "channels 1 to " + std::to_string(fed) + " feed them, the other " +
+        mapping += firstOnes(fed, "channel") + " feed them, the other " +
                    std::to_string(fileChannels - fed) + " are left out";
     }
     if (pluginInputs > fed) {

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     {0.1f, 0.2f, 0.0f, 0.0f},
                     "ondrel-render: the plug-in has 4 inputs, the file 2 channels: they feed "
-                    "inputs 1 to 2, the other 2 inputs hear silence\n"},
+                    "inputs 1 and 2, the other 2 inputs hear silence\n"},
         RoutingCase{"AsManyAsInputs", 4, {0.1f, 0.2f, 0.3f, 0.4f}, ""},
         RoutingCase{"MoreThanInputs",
                     6,
