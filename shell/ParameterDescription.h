@@ -74,18 +74,27 @@ struct SteppedTexts {
     float (*stepValue)(int32_t step);
 };
 
-constexpr ParameterDescription continuous(const char* name, const char* symbol, float defaultValue,
-                                          uint32_t affects, ContinuousTexts texts,
-                                          std::initializer_list<float> marks,
-                                          ParameterUnit unit = ParameterUnit::kNone) {
+// What every entry has; the builders below add what their kind shows and reads.
+constexpr ParameterDescription describedAs(const char* name, const char* symbol, ParameterKind kind,
+                                           float defaultValue, uint32_t affects,
+                                           ParameterUnit unit) {
     ParameterDescription parameter{};
     parameter.name = name;
     parameter.symbol = symbol;
-    parameter.kind = ParameterKind::kContinuous;
+    parameter.kind = kind;
     parameter.unit = unit;
     parameter.defaultValue = defaultValue;
     parameter.affects = affects;
     parameter.revealedBy = ParameterDescription::kAlwaysShown;
+    return parameter;
+}
+
+constexpr ParameterDescription continuous(const char* name, const char* symbol, float defaultValue,
+                                          uint32_t affects, ContinuousTexts texts,
+                                          std::initializer_list<float> marks,
+                                          ParameterUnit unit = ParameterUnit::kNone) {
+    ParameterDescription parameter =
+        describedAs(name, symbol, ParameterKind::kContinuous, defaultValue, affects, unit);
     parameter.display = texts.display;
     parameter.label = texts.label;
     parameter.valueOf = texts.valueOf;
@@ -98,16 +107,9 @@ constexpr ParameterDescription stepped(const char* name, const char* symbol, Par
                                        int32_t stepCount, int32_t firstStep, float defaultValue,
                                        uint32_t affects, SteppedTexts texts,
                                        ParameterUnit unit = ParameterUnit::kNone) {
-    ParameterDescription parameter{};
-    parameter.name = name;
-    parameter.symbol = symbol;
-    parameter.kind = kind;
+    ParameterDescription parameter = describedAs(name, symbol, kind, defaultValue, affects, unit);
     parameter.stepCount = stepCount;
     parameter.firstStep = firstStep;
-    parameter.unit = unit;
-    parameter.defaultValue = defaultValue;
-    parameter.affects = affects;
-    parameter.revealedBy = ParameterDescription::kAlwaysShown;
     parameter.display = texts.display;
     parameter.label = texts.label;
     parameter.stepOf = texts.stepOf;
