@@ -7,13 +7,19 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 
 install(TARGETS Ondrel OndrelLite LIBRARY DESTINATION . RUNTIME DESTINATION .)
+# The texts with Windows line endings, which every Windows editor shows as lines.
+set(ondrel_windows_texts "${CMAKE_BINARY_DIR}/windows-texts")
+configure_file(packaging/README-windows.txt "${ondrel_windows_texts}/README-windows.txt" @ONLY
+               NEWLINE_STYLE CRLF)
+configure_file(LICENSE "${ondrel_windows_texts}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
+install(FILES "${ondrel_windows_texts}/README-windows.txt" "${ondrel_windows_texts}/LICENSE.txt"
+        DESTINATION .)
 foreach(bundle OndrelVst3 OndrelLiteVst3)
   get_target_property(name ${bundle} OUTPUT_NAME)
   install(TARGETS ${bundle} LIBRARY DESTINATION ${name}.vst3/Contents/${ONDREL_VST3_ARCH_FOLDER})
-  install(FILES LICENSE DESTINATION ${name}.vst3/Contents/Resources)
+  install(FILES "${ondrel_windows_texts}/LICENSE.txt" DESTINATION ${name}.vst3/Contents/Resources
+          RENAME LICENSE)
 endforeach()
-install(FILES packaging/README-windows.txt DESTINATION .)
-install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Ondrel)

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
 #include "PluginLoadError.h"
+#include "RenderErrors.h"
 
 namespace ondrel::render {
 namespace {
@@ -36,19 +38,42 @@ std::vector<std::string> vst3SearchFolders() {
     return folders;
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The file a short name stands for, or empty: "ondrel" and "lite" as the file names are
+// spelled too, in any case, with or without the suffix and the hyphen ("OndrelLite.so",
+// "ondrel-lite"); with ".vst3" the VST 3 bundle ("lite.vst3").
+std::string ownPluginFile(const std::string& choice) {
+    std::string name;
+    for (unsigned char c : choice) {
+        if (c != '-') name += char(std::tolower(c));
+    }
+    std::string suffix = ".so";
+    if (endsWith(name, ".vst3")) suffix = ".vst3";
+    if (endsWith(name, suffix)) name.resize(name.size() - suffix.size());
+    if (name == "ondrel") return "Ondrel" + suffix;
+    if (name == "lite" || name == "ondrellite") return "OndrelLite" + suffix;
+    return "";
+}
+
 }  // namespace
 
 std::string locatePlugin(const std::string& choice) {
-    std::string file;
-    if (choice == "ondrel") file = "Ondrel.so";
-    if (choice == "lite") file = "OndrelLite.so";
-    if (choice == "ondrel.vst3") file = "Ondrel.vst3";
-    if (choice == "lite.vst3") file = "OndrelLite.vst3";
-    if (file.empty()) return choice;
+    const std::string file = ownPluginFile(choice);
+    if (file.empty()) {
+        if (choice.find('/') != std::string::npos || access(choice.c_str(), F_OK) == 0) {
+            return choice;
+        }
+        throw CommandLineError("--plugin " + choice +
+                               ": no such file; the short names are ondrel and lite (in any "
+                               "case, with or without .so), anything else is a plug-in's path");
+    }
 
-    const bool vst3 = file.size() > 5 && file.compare(file.size() - 5, 5, ".vst3") == 0;
     std::string looked;
-    for (const std::string& folder : vst3 ? vst3SearchFolders() : searchFolders()) {
+    for (const std::string& folder :
+         endsWith(file, ".vst3") ? vst3SearchFolders() : searchFolders()) {
         const std::string candidate = folder + "/" + file;
         if (access(candidate.c_str(), R_OK) == 0) return candidate;
         looked += (looked.empty() ? "" : ", ") + folder;
