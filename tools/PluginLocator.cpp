@@ -68,7 +68,8 @@ std::string locatePlugin(const std::string& choice) {
         }
         throw CommandLineError("--plugin " + choice +
                                ": no such file; the short names are ondrel and lite (in any "
-                               "case, with or without .so), anything else is a plug-in's path");
+                               "case, with or without .so; with .vst3 the VST 3 builds), anything "
+                               "else is a plug-in's path");
     }
 
     std::string looked;
