@@ -13,7 +13,14 @@ inline constexpr int64_t kOwnLongestDelayFrames = 88199;
 
 inline bool isOwnEffect(const host::Plugin& plugin) {
     const std::string id = plugin.identifier();
-    return plugin.format() == host::PluginFormat::kVst2 && (id == "QZR4" || id == "QZR5");
+    switch (plugin.format()) {
+        case host::PluginFormat::kVst2:
+            return id == "QZR4" || id == "QZR5";
+        case host::PluginFormat::kClap:
+            return id == "ondrel.ondrel" || id == "ondrel.ondrel-lite";
+        default:
+            return false;
+    }
 }
 
 }  // namespace ondrel::render

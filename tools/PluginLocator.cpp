@@ -28,16 +28,26 @@ std::vector<std::string> searchFolders() {
     return folders;
 }
 
+std::vector<std::string> clapFolders() {
+    const std::string here = executableFolder();
+    std::vector<std::string> folders = {here + "/clap", here + "/../lib/clap"};
+    if (const char* home = std::getenv("HOME")) folders.push_back(std::string(home) + "/.clap");
+    return folders;
+}
+
 }  // namespace
 
 std::string locatePlugin(const std::string& choice) {
     std::string file;
     if (choice == "ondrel") file = "Ondrel.so";
     if (choice == "lite") file = "OndrelLite.so";
+    if (choice == "ondrel.clap") file = "Ondrel.clap";
+    if (choice == "lite.clap") file = "OndrelLite.clap";
     if (file.empty()) return choice;
 
     std::string looked;
-    for (const std::string& folder : searchFolders()) {
+    const bool clap = file.size() > 5 && file.compare(file.size() - 5, 5, ".clap") == 0;
+    for (const std::string& folder : clap ? clapFolders() : searchFolders()) {
         const std::string candidate = folder + "/" + file;
         if (access(candidate.c_str(), R_OK) == 0) return candidate;
         looked += (looked.empty() ? "" : ", ") + folder;
