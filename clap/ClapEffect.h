@@ -74,7 +74,10 @@ class ClapEffect {
         s.effect->setSampleRate(float(rate));
         s.effect->setBlockSize(s.longestPiece);
         s.effect->resume();
-        s.bypassChanged.store(true, std::memory_order_release);
+        // Nothing plays yet: the output starts as the bypass says, without a fade.
+        s.bypassChanged.store(false, std::memory_order_relaxed);
+        s.fade.setBypassed(s.bypass.load(std::memory_order_relaxed));
+        s.fade.settle();
         return true;
     }
 
@@ -145,7 +148,8 @@ class ClapEffect {
         }
     }
 
-    // Any thread: a parameter event is stored as any other change; unknown ones are skipped.
+    // Audio thread (or the main thread while inactive): a parameter event is stored as any other
+    // change, the bypass handed to the fade at once; unknown events are skipped.
     void apply(const EventHeader* event) {
         if (!event || event->spaceId != kCoreEventSpace || event->type != kEventParamValue ||
             event->size < sizeof(EventParamValue))
@@ -153,14 +157,17 @@ class ClapEffect {
         EventParamValue change;
         std::memcpy(&change, event, sizeof change);
         if (change.paramId == kBypassId) {
-            setBypass(change.value >= 0.5);
+            const bool on = change.value >= 0.5;
+            bypass.store(on, std::memory_order_relaxed);
+            fade.setBypassed(on);
         } else if (change.paramId < kNumParams) {
             effect->setParameter(int32_t(change.paramId),
                                  normalisedFor(parameter(change.paramId), change.value));
         }
     }
 
-    // Any thread stores the bypass and marks it; the audio thread hands it to the fade.
+    // Another thread (a state load) stores the bypass and marks it; the next block hands it to
+    // the fade.
     void setBypass(bool on) {
         bypass.store(on, std::memory_order_relaxed);
         bypassChanged.store(true, std::memory_order_release);
