@@ -13,6 +13,7 @@
 
 #include "BypassFade.h"
 #include "ClapAbi.h"
+#include "EchoTail.h"
 #include "ParameterTexts.h"
 #include "PlainValue.h"
 #include "StateRecord.h"
@@ -182,6 +183,7 @@ class ClapEffect {
         if (std::strcmp(id, kParamsId) == 0) return &kParams;
         if (std::strcmp(id, kStateId) == 0) return &kState;
         if (std::strcmp(id, kLatencyId) == 0) return &kLatency;
+        if (std::strcmp(id, kTailId) == 0) return &kTail;
         return nullptr;
     }
 
@@ -320,6 +322,16 @@ class ClapEffect {
     static constexpr PluginState kState{save, load};
 
     static constexpr PluginLatency kLatency{[](const Plugin*) { return uint32_t(0); }};
+
+    // How long the echoes at the current settings stay at -90 dB or above; a feedback that never
+    // lets them fall (kEndlessTail) is an endless tail.
+    static uint32_t tail(const Plugin* p) {
+        ClapEffect& s = self(p);
+        const int64_t frames = s.effect->tailFrames();
+        return frames == kEndlessTail || frames >= int64_t(kInfiniteTail) ? kInfiniteTail
+                                                                          : uint32_t(frames);
+    }
+    static constexpr PluginTail kTail{tail};
 
     Plugin plugin{};
     Effect* effect = nullptr;

@@ -1,5 +1,6 @@
 // What a CLAP host reads before it runs anything: the entry, the factory's one descriptor, the
-// audio ports and the latency, read straight from the files through the binary records.
+// audio ports and the latency, read straight from the files through the binary records; and the
+// tail the host asks for.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -99,6 +100,29 @@ TEST_P(ClapDescriptor, HasOneMonoInputAndOneOutputPortOfItsOwn) {
     plugin->deactivate(plugin);
     EXPECT_EQ(plugin->getExtension(plugin, "clap.note-ports"), nullptr);
     plugin->destroy(plugin);
+}
+
+// The tail is the effect's own answer at the current settings and rate (the plug-in learns the
+// rate when activated); a feedback of 1 never ends.
+TEST_P(ClapDescriptor, TailFollowsTheSettings) {
+    const ClapEffect& effect = GetParam().effect();
+    auto plugin = loadClap(effect);
+    plugin->resume();
+    auto reference = effect.makeEffect();
+    ASSERT_EQ(plugin->tailFrames(), reference->tailFrames());
+    const int64_t atDefaults = *plugin->tailFrames();
+    plugin->setPlainValue(3, 32.0);  // both effects' parameter 3 is a Delay count, 1..32
+    reference->setParameter(3, effect.parameter(3).stepValue(31));
+    render(*plugin, std::vector<float>(64), {64});  // delivers the change
+    EXPECT_EQ(plugin->tailFrames(), reference->tailFrames());
+    EXPECT_GT(*plugin->tailFrames(), atDefaults);
+    for (int32_t i = 0; i < effect.numParams; ++i) {
+        if (std::string(effect.parameter(i).symbol).find("feedback") == 0) {
+            plugin->setPlainValue(i, 1.0);
+        }
+    }
+    render(*plugin, std::vector<float>(64), {64});
+    EXPECT_EQ(plugin->tailFrames(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(

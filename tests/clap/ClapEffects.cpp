@@ -7,6 +7,17 @@
 
 namespace ondrel::testing {
 
+namespace {
+
+template <class Effect>
+std::unique_ptr<DescribedEffect> make() {
+    auto effect = std::make_unique<Effect>(nullptr);
+    effect->setSampleRate(kRate);
+    return effect;
+}
+
+}  // namespace
+
 double ClapEffect::plain(int32_t index, float vstValue) const {
     const ParameterDescription& p = parameter(index);
     if (!p.isStepped()) return double(vstValue);
@@ -21,7 +32,8 @@ const ClapEffect& ondrelClap() {
                                    TapeDelay::kParameters,
                                    TapeDelay::kNumParams,
                                    2,
-                                   TapeDelay::kUniqueId};
+                                   TapeDelay::kUniqueId,
+                                   make<TapeDelay>};
     return effect;
 }
 
@@ -33,7 +45,8 @@ const ClapEffect& liteClap() {
                                    TapeDelayCI::kParameters,
                                    TapeDelayCI::kNumParams,
                                    1,
-                                   TapeDelayCI::kUniqueId};
+                                   TapeDelayCI::kUniqueId,
+                                   make<TapeDelayCI>};
     return effect;
 }
 

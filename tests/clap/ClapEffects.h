@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ClapPlugin.h"
+#include "DescribedEffect.h"
 #include "HostedPlugin.h"
 #include "ParameterDescription.h"
 
@@ -22,6 +23,8 @@ struct ClapEffect {
     int32_t numParams;  // without the bypass
     int32_t numOutputs;
     int32_t uniqueId;
+    // The effect class itself, at kRate.
+    std::unique_ptr<DescribedEffect> (*makeEffect)();
 
     const ParameterDescription& parameter(int32_t index) const { return parameters[index]; }
     // The step a stepped value lies in, numbered as it shows; the value itself otherwise.
