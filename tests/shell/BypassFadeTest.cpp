@@ -14,11 +14,12 @@ namespace {
 constexpr double kRate = 44100.0;
 constexpr int32_t kFadeFrames = 441;
 constexpr int32_t kMaxFrames = 256;
+constexpr double kPi = 3.14159265358979323846;
 
 std::vector<float> sine(std::size_t frames, double hz, float amplitude, double phase) {
     std::vector<float> out(frames);
     for (std::size_t i = 0; i < frames; ++i)
-        out[i] = amplitude * float(std::sin(phase + 2.0 * M_PI * hz * double(i) / kRate));
+        out[i] = amplitude * float(std::sin(phase + 2.0 * kPi * hz * double(i) / kRate));
     return out;
 }
 

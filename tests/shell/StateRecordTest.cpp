@@ -8,12 +8,20 @@
 #include <string>
 
 #include "StateRecord.h"
+#include "Vst2Presets.h"
 
 namespace ondrel {
 namespace {
 
+using testing::fxb;
+using testing::fxp;
+using testing::Vst2Program;
+
 constexpr int32_t kId = 0x515A5234;  // "QZR4"
+constexpr int32_t kOtherId = 0x515A5235;
 constexpr int32_t kCount = 3;
+
+Vst2Program program(std::vector<float> values = {0.25f, 0.5f, 1.0f}) { return {kId, values}; }
 
 // Hands out at most chunk bytes per read, as a stream may.
 class ChunkedSource final : public ByteSource {
@@ -31,65 +39,6 @@ class ChunkedSource final : public ByteSource {
     int64_t chunk;
     std::size_t offset = 0;
 };
-
-void putBigEndian(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
-}
-
-void putTag(std::vector<uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
-}
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-struct ProgramFields {
-    int32_t id = kId;
-    int32_t count = kCount;
-    std::vector<float> values = {0.25f, 0.5f, 1.0f};
-    const char* magic = "FxCk";
-};
-
-std::vector<uint8_t> fxp(const ProgramFields& f) {
-    std::vector<uint8_t> out;
-    putTag(out, "CcnK");
-    putBigEndian(out, uint32_t(48 + 4 * f.values.size()));
-    putTag(out, f.magic);
-    putBigEndian(out, 1);
-    putBigEndian(out, uint32_t(f.id));
-    putBigEndian(out, 1);
-    putBigEndian(out, uint32_t(f.count));
-    std::string name = "Program";
-    name.resize(28, '\0');
-    out.insert(out.end(), name.begin(), name.end());
-    for (float v : f.values) putBigEndian(out, bitsOf(v));
-    return out;
-}
-
-// A bank of the given programs; version 2 names the current one.
-std::vector<uint8_t> fxb(const std::vector<ProgramFields>& programs, uint32_t version,
-                         uint32_t current, int32_t id = kId) {
-    std::vector<uint8_t> body;
-    for (const auto& p : programs) {
-        const auto bytes = fxp(p);
-        body.insert(body.end(), bytes.begin(), bytes.end());
-    }
-    std::vector<uint8_t> out;
-    putTag(out, "CcnK");
-    putBigEndian(out, uint32_t(148 + body.size()));
-    putTag(out, "FxBk");
-    putBigEndian(out, version);
-    putBigEndian(out, uint32_t(id));
-    putBigEndian(out, 1);
-    putBigEndian(out, uint32_t(programs.size()));
-    putBigEndian(out, version >= 2 ? current : 0);
-    out.resize(out.size() + 124, 0);
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
-}
 
 const EffectState kSaved{{0.125f, 0.75f, 0.0f}, true};
 const EffectState kUntouched{{9.0f, 9.0f, 9.0f}, false};
@@ -124,14 +73,13 @@ TEST(StateRecord, KeepsValuesOutsideTheRangeAsStored) {
 
 TEST(StateRecord, ReadsAVst2ProgramOfTheSameEffect) {
     EffectState state = kSaved;
-    ASSERT_TRUE(read(fxp({}), state, 5));
+    ASSERT_TRUE(read(fxp(program()), state, 5));
     EXPECT_EQ(state.values, (std::vector<float>{0.25f, 0.5f, 1.0f}));
     EXPECT_FALSE(state.bypass);
 }
 
 TEST(StateRecord, ReadsTheCurrentProgramOfAVst2Bank) {
-    ProgramFields first, second;
-    second.values = {0.0f, 0.125f, 0.875f};
+    const Vst2Program first = program(), second = program({0.0f, 0.125f, 0.875f});
     struct Case {
         uint32_t version, current;
         std::vector<float> expected;
@@ -139,7 +87,7 @@ TEST(StateRecord, ReadsTheCurrentProgramOfAVst2Bank) {
     for (const Case& c : {Case{1, 0, first.values}, Case{2, 1, second.values},
                           Case{2, 0, first.values}, Case{2, 7, first.values}}) {
         EffectState state = kUntouched;
-        ASSERT_TRUE(read(fxb({first, second}, c.version, c.current), state, 11))
+        ASSERT_TRUE(read(fxb(kId, {first, second}, c.version, c.current), state, 11))
             << "version " << c.version << " current " << c.current;
         EXPECT_EQ(state.values, c.expected);
     }
@@ -148,8 +96,8 @@ TEST(StateRecord, ReadsTheCurrentProgramOfAVst2Bank) {
 TEST(StateRecord, RefusesEveryTruncationAndChangesNothing) {
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> whole = {
         {"record", writeState(kId, kSaved)},
-        {"program", fxp({})},
-        {"bank", fxb({ProgramFields{}, ProgramFields{}}, 2, 1)},
+        {"program", fxp(program())},
+        {"bank", fxb(kId, {program(), program()}, 2, 1)},
     };
     for (const auto& [what, bytes] : whole) {
         for (std::size_t length = 0; length < bytes.size(); ++length) {
@@ -170,18 +118,16 @@ std::vector<uint8_t> recordWith(std::size_t offset, std::vector<uint8_t> patch) 
 TEST(StateRecord, RefusesWhatIsNotOurs) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    ProgramFields otherProgram, shortProgram, nanProgram, chunkProgram;
-    otherProgram.id = 0x515A5235;
-    shortProgram.count = 2;
-    shortProgram.values = {0.0f, 0.0f};
-    nanProgram.values = {0.0f, nan, 0.0f};
-    chunkProgram.magic = "FPCh";
+    const Vst2Program otherProgram{kOtherId, {0.25f, 0.5f, 1.0f}};
+    const Vst2Program shortProgram = program({0.0f, 0.0f});
+    const Vst2Program nanProgram = program({0.0f, nan, 0.0f});
+    const Vst2Program chunkProgram{kId, {0.25f, 0.5f, 1.0f}, "FPCh"};
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
         {"empty", {}},
         {"other magic", recordWith(0, {'O', 'n', 'd', 'X'})},
         {"newer version", recordWith(4, {2, 0, 0, 0})},
         {"version 0", recordWith(4, {0, 0, 0, 0})},
-        {"another effect's id", writeState(0x515A5235, kSaved)},
+        {"another effect's id", writeState(kOtherId, kSaved)},
         {"fewer values", writeState(kId, EffectState{{0.0f, 0.0f}, false})},
         {"more values", writeState(kId, EffectState{{0.0f, 0.0f, 0.0f, 0.0f}, false})},
         {"NaN value", writeState(kId, EffectState{{0.0f, nan, 0.0f}, false})},
@@ -191,10 +137,10 @@ TEST(StateRecord, RefusesWhatIsNotOurs) {
         {"program with other count", fxp(shortProgram)},
         {"program with NaN", fxp(nanProgram)},
         {"opaque program chunk", fxp(chunkProgram)},
-        {"bank of another effect", fxb({ProgramFields{}}, 1, 0, 0x515A5235)},
-        {"bank holding another effect's program", fxb({ProgramFields{}, otherProgram}, 1, 0)},
-        {"bank with NaN in any program", fxb({ProgramFields{}, nanProgram}, 2, 0)},
-        {"bank of no programs", fxb({}, 2, 0)},
+        {"bank of another effect", fxb(kOtherId, {otherProgram}, 1, 0)},
+        {"bank holding another effect's program", fxb(kId, {program(), otherProgram}, 1, 0)},
+        {"bank with NaN in any program", fxb(kId, {program(), nanProgram}, 2, 0)},
+        {"bank of no programs", fxb(kId, {}, 2, 0)},
         {"zeros", std::vector<uint8_t>(64, 0)},
     };
     for (const auto& [what, bytes] : cases) {
