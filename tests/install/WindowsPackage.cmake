@@ -1,5 +1,5 @@
 # Installs the Windows build into a fresh folder and packs its ZIP, and checks that each holds
-# the two DLLs, README-windows.txt and the licence, and nothing else.
+# the two DLLs, the two CLAP files, README-windows.txt and the licence, and nothing else.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -11,7 +11,7 @@ function(run)
   endif()
 endfunction()
 
-set(expected "LICENSE.txt;Ondrel.dll;OndrelLite.dll;README-windows.txt")
+set(expected "LICENSE.txt;Ondrel.clap;Ondrel.dll;OndrelLite.clap;OndrelLite.dll;README-windows.txt")
 
 function(expect_only folder)
   file(GLOB_RECURSE found RELATIVE "${folder}" "${folder}/*")
