@@ -1,4 +1,5 @@
 #include "ClapEntry.h"
+#include "ClapIds.h"
 #include "TapeDelay.h"
 
 namespace ondrel::clap {
@@ -8,7 +9,7 @@ constexpr const char* kFeatures[] = {"audio-effect", "delay", "stereo", nullptr}
 extern const PluginDescriptor kOndrelDescriptor;
 const PluginDescriptor kOndrelDescriptor{
     kVersion,
-    "ondrel.ondrel",
+    kOndrelId,
     "Ondrel",
     "Ondrel",
     "",

@@ -1,4 +1,5 @@
 #include "ClapEntry.h"
+#include "ClapIds.h"
 #include "TapeDelayCI.h"
 
 namespace ondrel::clap {
@@ -8,7 +9,7 @@ constexpr const char* kFeatures[] = {"audio-effect", "delay", "mono", nullptr};
 extern const PluginDescriptor kOndrelLiteDescriptor;
 const PluginDescriptor kOndrelLiteDescriptor{
     kVersion,
-    "ondrel.ondrel-lite",
+    kOndrelLiteId,
     "OndrelLite",
     "Ondrel",
     "",

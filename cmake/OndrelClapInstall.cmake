@@ -7,6 +7,6 @@ install(CODE "set(ondrel_clap_dir [[${ONDREL_CLAP_INSTALL_DIR}]])")
 install(CODE "include([[${CMAKE_CURRENT_LIST_DIR}/OndrelPluginFolder.cmake]])")
 install(CODE [[
   ondrel_plugin_folder(ondrel_clap_dir "${ondrel_clap_dir}" .clap lib/clap)
-  file(INSTALL DESTINATION "$ENV{DESTDIR}${ondrel_clap_dir}" TYPE MODULE
+  file(INSTALL DESTINATION "${ondrel_clap_dir}" TYPE MODULE
        FILES "$<TARGET_FILE:OndrelClap>" "$<TARGET_FILE:OndrelLiteClap>")
 ]])

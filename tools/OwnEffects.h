@@ -1,9 +1,11 @@
-// Recognises the project's own effects among the plug-ins the renderer loads.
+// Recognises the project's own effects among the plug-ins the renderer loads, and finds their
+// parameter tables, which the renderer reads instead of probing the plug-in's texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "ParameterDescription.h"
 #include "Plugin.h"
 
 namespace ondrel::render {
@@ -11,16 +13,26 @@ namespace ondrel::render {
 // The longest delay either effect can be set to, at any sample rate: its ring holds one more.
 inline constexpr int64_t kOwnLongestDelayFrames = 88199;
 
-inline bool isOwnEffect(const host::Plugin& plugin) {
-    const std::string id = plugin.identifier();
-    switch (plugin.format()) {
-        case host::PluginFormat::kVst2:
-            return id == "QZR4" || id == "QZR5";
-        case host::PluginFormat::kClap:
-            return id == "ondrel.ondrel" || id == "ondrel.ondrel-lite";
-        default:
-            return false;
-    }
-}
+// One of our effects' tables, or none.
+struct OwnParameters {
+    const ParameterDescription* table = nullptr;
+    int32_t count = 0;
+
+    // A CLAP build: its stepped parameters count whole steps, which the host's 0..1 spans
+    // evenly (host::ClapPlugin).
+    bool clap = false;
+
+    explicit operator bool() const { return table != nullptr; }
+    // The index of the parameter with this symbol; -1 when there is none.
+    int32_t indexOf(const std::string& symbol) const;
+    // What the plug-in takes for the table's value at index: that value for a VST build, for a
+    // CLAP build the middle of the same step on its evenly split 0..1. Indices past the table
+    // (the CLAP bypass) take the value as it is.
+    float hostValue(int32_t index, float value) const;
+};
+
+OwnParameters ownParameters(const host::Plugin& plugin);
+
+inline bool isOwnEffect(const host::Plugin& plugin) { return bool(ownParameters(plugin)); }
 
 }  // namespace ondrel::render

@@ -50,7 +50,8 @@ void PrintTo(const OwnCase& c, std::ostream* os) { *os << c.what; }
 
 class OwnClap : public ::testing::TestWithParam<OwnCase> {};
 
-// The same texts name the same settings, and the tail is our own effects' rule in both.
+// The same texts and values name the same settings, and the tail is our own effects' rule in
+// both.
 TEST_P(OwnClap, RendersAsTheVstBuild) {
     const auto& c = GetParam();
     const std::vector<float> vst = renderedBy(c.vst, c.options);
@@ -67,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--set-text", "Delay 1=1", "--set-text", "Feedback 1=80%",
                                "--set-text", "Filter=12 dB analog", "--set-text",
                                "High Cutoff=2.0 kHz", "--tempo", "97.5", "--block", "100"}},
+                      // A VST value of a stepped parameter names the same step for the CLAP build.
+                      OwnCase{"OndrelSetByValue",
+                              "ondrel",
+                              "ondrel.clap",
+                              {"--set", "Filter=0.8", "--set", "Pan 1=0.9", "--set", "Wave 1=0.95",
+                               "--set", "Measure=0.3", "--set", "Speed 1=0.5", "--set",
+                               "Delay 2=0.77", "--set", "Tempo=0.999"}},
                       OwnCase{"LiteDefaults", "lite", "lite.clap", {}},
                       OwnCase{"LiteSetByText",
                               "lite",
