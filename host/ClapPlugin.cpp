@@ -17,16 +17,17 @@ constexpr uint32_t kTextSize = 256;
 const void* noExtension(const clap::Host*, const char*) { return nullptr; }
 void ignoreRequest(const clap::Host*) {}
 
-// The events of a vector, for the plug-in to read.
+// The first count events of a vector, for the plug-in to read.
 struct EventList {
     const std::vector<clap::EventParamValue>* events;
+    std::size_t count;
 
     static uint32_t size(const clap::InputEvents* list) {
-        return uint32_t(static_cast<const EventList*>(list->ctx)->events->size());
+        return uint32_t(static_cast<const EventList*>(list->ctx)->count);
     }
     static const clap::EventHeader* get(const clap::InputEvents* list, uint32_t index) {
-        const auto& events = *static_cast<const EventList*>(list->ctx)->events;
-        return index < events.size() ? &events[index].header : nullptr;
+        const auto& self = *static_cast<const EventList*>(list->ctx);
+        return index < self.count ? &(*self.events)[index].header : nullptr;
     }
 };
 
@@ -68,6 +69,7 @@ struct ByteReader {
         auto& reader = *static_cast<ByteReader*>(stream->ctx);
         const std::size_t n =
             std::min({std::size_t(size), reader.piece, reader.bytes.size() - reader.position});
+        if (n == 0) return 0;
         std::memcpy(buffer, reader.bytes.data() + reader.position, n);
         reader.position += n;
         return int64_t(n);
@@ -234,7 +236,7 @@ void ClapPlugin::setPlainValue(int32_t index, double value, uint32_t at) {
 
 void ClapPlugin::flushChanges() {
     if (!params || pending.empty()) return;
-    EventList list{&pending};
+    EventList list{&pending, pending.size()};
     const clap::InputEvents events{&list, EventList::size, EventList::get};
     params->flush(plugin, &events, &kNoOutputEvents);
     pending.clear();
@@ -313,7 +315,11 @@ void ClapPlugin::process(float** inputs, float** outputs, int32_t frames) {
             clap::AudioBuffer{outputPointers.data() + channel - outputPortChannels[port], nullptr,
                               outputPortChannels[port], 0, 0};
     }
-    EventList list{&pending};
+    // Changes for frames past this block wait for the next one, their times moved with it.
+    const auto later = std::find_if(pending.begin(), pending.end(), [&](const auto& e) {
+        return e.header.time >= uint32_t(frames);
+    });
+    EventList list{&pending, std::size_t(later - pending.begin())};
     const clap::InputEvents events{&list, EventList::size, EventList::get};
     clap::Process block{};
     block.steadyTime = steadyTime;
@@ -328,7 +334,8 @@ void ClapPlugin::process(float** inputs, float** outputs, int32_t frames) {
     if (plugin->process(plugin, &block) == clap::kProcessError) {
         for (int32_t c = 0; c < outputChannels; ++c) std::fill_n(outputs[c], frames, 0.0f);
     }
-    pending.clear();
+    pending.erase(pending.begin(), later);
+    for (auto& change : pending) change.header.time -= uint32_t(frames);
     steadyTime += frames;
 }
 

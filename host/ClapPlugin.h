@@ -69,7 +69,9 @@ class ClapPlugin final : public Plugin {
     // Which index a parameter id has, or -1.
     int32_t indexOf(uint32_t id) const;
     double plainValue(int32_t index) const;
-    // A change at frame `at` of the next block (immediately while not running).
+    // A change at frame `at` from the start of the next block (a frame past that block moves on
+    // to the following one), or at once through flush while not running. Like setParameter,
+    // called from the thread that processes, or from any one thread while not running.
     void setPlainValue(int32_t index, double value, uint32_t at = 0);
     std::optional<std::string> textFor(int32_t index, double value) const;
     std::optional<double> valueFor(int32_t index, const std::string& text) const;

@@ -31,6 +31,8 @@ struct RenderCase {
     std::vector<Change> before;  // before activation
     std::vector<int32_t> blocks;
     std::vector<Change> changes;  // in frame order
+    // The CLAP host is given every change before the first block, at its frame from there.
+    bool allAhead = false;
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.what; }
@@ -75,7 +77,12 @@ Channels renderClap(const RenderCase& c) {
     plugin->resume();
     std::vector<float> in = noise(kFrames);
     Channels out(std::size_t(plugin->numOutputs()), std::vector<float>(kFrames));
-    std::size_t next = 0;
+    std::size_t next = c.allAhead ? c.changes.size() : 0;
+    if (c.allAhead) {
+        for (const Change& change : c.changes)
+            plugin->setPlainValue(change.index, effect.plain(change.index, change.value),
+                                  uint32_t(change.frame));
+    }
     std::size_t done = 0;
     for (std::size_t b = 0; done < kFrames; ++b) {
         const std::size_t end =
@@ -168,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                    liteClap,
                    kBusyLite,
                    {1, 7, 4096, 333},
-                   kLiteMoves}),
+                   kLiteMoves},
+        RenderCase{
+            "OndrelEventsForLaterBlocksWait", ondrelClap, kBusyOndrel, {512}, kOndrelMoves, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
