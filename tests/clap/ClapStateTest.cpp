@@ -3,9 +3,11 @@
 // anything not ours is refused with nothing changed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClapEffects.h"
@@ -95,6 +97,36 @@ TEST_P(ClapState, ALoadWhileRunningTakesEffectFromTheNextBlock) {
     EXPECT_EQ(values(*loading), values(*source));
     setAwayFromDefaults(*setting, effect);
     EXPECT_EQ(render(*loading, secondHalf, {500}), render(*setting, secondHalf, {500}));
+}
+
+// CLAP lets a host load a state on the main thread while the audio thread processes: the values
+// are handed over as any change is, so the last load holds once a block has run, and no block
+// sees a half-made state (ThreadSanitizer runs this).
+TEST_P(ClapState, LoadsOnAnotherThreadWhileProcessing) {
+    const ClapEffect& effect = *GetParam();
+    auto away = loadClap(effect);
+    setAwayFromDefaults(*away, effect);
+    away->setPlainValue(effect.bypassIndex(), 1.0);
+    const std::vector<uint8_t> awayState = *away->saveState();
+    const std::vector<uint8_t> defaultState = *loadClap(effect)->saveState();
+
+    auto plugin = loadClap(effect, 64);
+    plugin->resume();
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        const std::vector<float> input = noise(64);
+        while (!done.load()) {
+            for (const auto& channel : render(*plugin, input, {64}))
+                for (float sample : channel) ASSERT_TRUE(std::isfinite(sample));
+        }
+    });
+    for (int i = 0; i < 200; ++i) EXPECT_TRUE(plugin->loadState(i % 2 ? awayState : defaultState));
+    EXPECT_TRUE(plugin->loadState(awayState));
+    done.store(true);
+    audio.join();
+    render(*plugin, noise(64), {64});
+    EXPECT_EQ(values(*plugin), values(*away));
+    EXPECT_EQ(*plugin->saveState(), awayState);
 }
 
 struct BadState {
