@@ -27,6 +27,7 @@ struct RenderOptions {
     bool pcm24 = false;
     bool list = false;
     bool help = false;
+    bool version = false;
     std::string input;
     std::string output;
 };
@@ -35,5 +36,6 @@ struct RenderOptions {
 RenderOptions parseRenderOptions(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;
+extern const char* const kVersion;
 
 }  // namespace ondrel::render

@@ -12,7 +12,7 @@ namespace {
 
 using ondrel::render::SoundFileReader;
 
-// Echoes quieter than this are not listed; nor more than a line's worth of them.
+// Echoes quieter than this are not listed; beyond a line's worth of them, only counted.
 constexpr double kEchoFloorDb = -40.0;
 constexpr std::size_t kMostEchoes = 8;
 // Two peaks closer than this belong to one echo (a filtered repeat is smeared over a few ms).
@@ -44,13 +44,15 @@ const char* channelName(int channel, int channels) {
     return channel == 0 ? "left" : channel == 1 ? "right" : "other";
 }
 
-// A frame is an echo when it is the loudest within kEchoSpacingMs on either side.
+// A frame is an echo when it is the loudest within kEchoSpacingMs on either side. Times are
+// whole milliseconds: the delays are whole frames, so an echo lands up to a frame from its
+// time on the beat, and a tenth of a millisecond below it would read as early.
 std::string echoesOf(const Audio& audio, int channel) {
     const long window = long(kEchoSpacingMs * audio.sampleRate / 1000.0);
     const float floor = float(std::pow(10.0, kEchoFloorDb / 20.0));
     std::string text;
     std::size_t found = 0;
-    for (long f = 0; f < audio.frames() && found < kMostEchoes; ++f) {
+    for (long f = 0; f < audio.frames(); ++f) {
         const float level = audio.at(f, channel);
         if (level < floor) continue;
         bool loudest = true;
@@ -60,12 +62,13 @@ std::string echoesOf(const Audio& audio, int channel) {
             loudest = loudest && (other < level || (other == level && g >= f));
         }
         if (!loudest) continue;
+        if (++found > kMostEchoes) continue;
         char echo[64];
-        std::snprintf(echo, sizeof echo, "  %.1f ms (%+.1f dB)", 1000.0 * f / audio.sampleRate,
+        std::snprintf(echo, sizeof echo, "  %.0f ms (%+.1f dB)", 1000.0 * f / audio.sampleRate,
                       decibels(level));
         text += echo;
-        ++found;
     }
+    if (found > kMostEchoes) text += "  and " + std::to_string(found - kMostEchoes) + " more";
     return found ? text : "  none above -40 dBFS";
 }
 
