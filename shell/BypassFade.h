@@ -17,7 +17,7 @@ class BypassFade {
     static constexpr double kFadeSeconds = 0.01;
 
     // Main thread, when processing is set up: the fade's length and the longest piece. Allocates;
-    // false when out of memory.
+    // false when out of memory, and the pieces stay as long as before.
     bool prepare(double sampleRate, int32_t maxFrames);
 
     // Audio thread, no allocation, lock or system call.
