@@ -70,8 +70,9 @@ class ClapEffect {
     // Main thread: the only place that allocates, for the bypass's copy of the input.
     static bool activate(const Plugin* p, double rate, uint32_t, uint32_t maxFrames) {
         ClapEffect& s = self(p);
-        s.longestPiece = int32_t(std::min<uint32_t>(maxFrames, INT32_MAX));
-        if (!s.fade.prepare(rate, s.longestPiece)) return false;
+        const int32_t longest = int32_t(std::min<uint32_t>(maxFrames, INT32_MAX));
+        if (!s.fade.prepare(rate, longest)) return false;
+        s.longestPiece = longest;
         s.effect->setSampleRate(float(rate));
         s.effect->setBlockSize(s.longestPiece);
         s.effect->resume();
