@@ -73,164 +73,51 @@ inline constexpr char kAmount[] = "amount  ";
 inline constexpr char kFrequency[] = "frequency";
 
 constexpr ParameterDescription tempo(uint32_t affects) {
-    return {"Tempo     ",
-            "tempo",
-            ParameterKind::kSteps,
-            221,
-            30,
-            ParameterUnit::kBeatsPerMinute,
-            0x1.a4d26ap-2f,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            texts::tempo,
-            texts::fixedLabel<kBpm>,
-            texts::tempoStep,
-            texts::tempoValue,
-            nullptr,
-            {},
-            0};
+    return steps("Tempo     ", "tempo", 221, 30, 0x1.a4d26ap-2f, affects,
+                 {texts::tempo, texts::fixedLabel<kBpm>, texts::tempoStep, texts::tempoValue},
+                 ParameterUnit::kBeatsPerMinute);
 }
 
 constexpr ParameterDescription fine(uint32_t affects) {
-    return {"Fine      ",
-            "fine",
-            ParameterKind::kContinuous,
-            0,
-            0,
-            ParameterUnit::kBeatsPerMinute,
-            0.0f,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            texts::fine,
-            texts::fixedLabel<kBpm>,
-            nullptr,
-            nullptr,
-            texts::fineOf,
-            {0.0f, 1.0f},
-            2};
+    return continuous("Fine      ", "fine", 0.0f, affects,
+                      {texts::fine, texts::fixedLabel<kBpm>, texts::fineOf}, {0.0f, 1.0f},
+                      ParameterUnit::kBeatsPerMinute);
 }
 
 constexpr ParameterDescription measure(uint32_t affects) {
-    return {"Measure   ",
-            "measure",
-            ParameterKind::kChoice,
-            16,
-            0,
-            ParameterUnit::kNone,
-            0.8f,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            texts::beatDivision,
-            texts::fixedLabel<kBeat>,
-            texts::beatDivisionStep,
-            texts::beatDivisionValue,
-            nullptr,
-            {},
-            0};
+    return choice("Measure   ", "measure", 16, 0.8f, affects,
+                  {texts::beatDivision, texts::fixedLabel<kBeat>, texts::beatDivisionStep,
+                   texts::beatDivisionValue});
 }
 
 constexpr ParameterDescription delayCount(const char* name, const char* symbol, float defaultValue,
                                           uint32_t affects) {
-    return {name,
-            symbol,
-            ParameterKind::kSteps,
-            32,
-            1,
-            ParameterUnit::kNone,
-            defaultValue,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            texts::delayCount,
-            texts::fixedLabel<kMeasures>,
-            texts::delayStep,
-            texts::delayValue,
-            nullptr,
-            {},
-            0};
+    return steps(
+        name, symbol, 32, 1, defaultValue, affects,
+        {texts::delayCount, texts::fixedLabel<kMeasures>, texts::delayStep, texts::delayValue});
 }
 
 constexpr ParameterDescription feedback(const char* name, const char* symbol, uint32_t affects) {
-    return {name,
-            symbol,
-            ParameterKind::kContinuous,
-            0,
-            0,
-            ParameterUnit::kNone,
-            0.4f,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            texts::percent,
-            texts::fixedLabel<kAmount>,
-            nullptr,
-            nullptr,
-            texts::percentOf,
-            {0.0f, 1.0f},
-            2};
+    return continuous(name, symbol, 0.4f, affects,
+                      {texts::percent, texts::fixedLabel<kAmount>, texts::percentOf}, {0.0f, 1.0f});
 }
 
 constexpr ParameterDescription filter(uint32_t affects) {
-    return {"Filter",
-            "filter",
-            ParameterKind::kChoice,
-            8,
-            0,
-            ParameterUnit::kNone,
-            0.0f,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            texts::filterSlope,
-            texts::filterPlacementLabel,
-            texts::filterStep,
-            texts::filterValue,
-            nullptr,
-            {},
-            0};
+    return choice(
+        "Filter", "filter", 8, 0.0f, affects,
+        {texts::filterSlope, texts::filterPlacementLabel, texts::filterStep, texts::filterValue});
 }
 
 constexpr ParameterDescription lowCutoff(uint32_t affects) {
-    return {"Low Cutoff",
-            "low_cutoff",
-            ParameterKind::kContinuous,
-            0,
-            0,
-            ParameterUnit::kNone,
-            0.0f,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            texts::lowCutoff,
-            texts::fixedLabel<kFrequency>,
-            nullptr,
-            nullptr,
-            texts::lowCutoffOf,
-            {0.0f, 1.0f},
-            2};
+    return continuous("Low Cutoff", "low_cutoff", 0.0f, affects,
+                      {texts::lowCutoff, texts::fixedLabel<kFrequency>, texts::lowCutoffOf},
+                      {0.0f, 1.0f});
 }
 
 constexpr ParameterDescription highCutoff(uint32_t affects) {
-    return {"High Cutoff",
-            "high_cutoff",
-            ParameterKind::kContinuous,
-            0,
-            0,
-            ParameterUnit::kNone,
-            1.0f,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            texts::highCutoff,
-            texts::fixedLabel<kFrequency>,
-            nullptr,
-            nullptr,
-            texts::highCutoffOf,
-            {0.0f, 1.0f},
-            2};
+    return continuous("High Cutoff", "high_cutoff", 1.0f, affects,
+                      {texts::highCutoff, texts::fixedLabel<kFrequency>, texts::highCutoffOf},
+                      {0.0f, 1.0f});
 }
 
 }  // namespace shared

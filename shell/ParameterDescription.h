@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace ondrel {
@@ -58,6 +59,84 @@ struct ParameterDescription {
 };
 
 inline constexpr char kHiddenText[] = "----------";
+
+// What a continuous parameter shows and reads, and what a stepped one shows and steps by.
+struct ContinuousTexts {
+    void (*display)(float value, char* text);
+    const char* (*label)(float value);
+    bool (*valueOf)(const char* folded, float& value);
+};
+
+struct SteppedTexts {
+    void (*display)(float value, char* text);
+    const char* (*label)(float value);
+    int32_t (*stepOf)(float value);
+    float (*stepValue)(int32_t step);
+};
+
+// What every entry has; the builders below add what their kind shows and reads.
+constexpr ParameterDescription describedAs(const char* name, const char* symbol, ParameterKind kind,
+                                           float defaultValue, uint32_t affects,
+                                           ParameterUnit unit) {
+    ParameterDescription parameter{};
+    parameter.name = name;
+    parameter.symbol = symbol;
+    parameter.kind = kind;
+    parameter.unit = unit;
+    parameter.defaultValue = defaultValue;
+    parameter.affects = affects;
+    parameter.revealedBy = ParameterDescription::kAlwaysShown;
+    return parameter;
+}
+
+constexpr ParameterDescription continuous(const char* name, const char* symbol, float defaultValue,
+                                          uint32_t affects, ContinuousTexts texts,
+                                          std::initializer_list<float> marks,
+                                          ParameterUnit unit = ParameterUnit::kNone) {
+    ParameterDescription parameter =
+        describedAs(name, symbol, ParameterKind::kContinuous, defaultValue, affects, unit);
+    parameter.display = texts.display;
+    parameter.label = texts.label;
+    parameter.valueOf = texts.valueOf;
+    for (const float mark : marks) parameter.marks[parameter.numMarks++] = mark;
+    return parameter;
+}
+
+// kSteps when firstStep names the number the first step shows, else kChoice.
+constexpr ParameterDescription stepped(const char* name, const char* symbol, ParameterKind kind,
+                                       int32_t stepCount, int32_t firstStep, float defaultValue,
+                                       uint32_t affects, SteppedTexts texts,
+                                       ParameterUnit unit = ParameterUnit::kNone) {
+    ParameterDescription parameter = describedAs(name, symbol, kind, defaultValue, affects, unit);
+    parameter.stepCount = stepCount;
+    parameter.firstStep = firstStep;
+    parameter.display = texts.display;
+    parameter.label = texts.label;
+    parameter.stepOf = texts.stepOf;
+    parameter.stepValue = texts.stepValue;
+    return parameter;
+}
+
+constexpr ParameterDescription steps(const char* name, const char* symbol, int32_t stepCount,
+                                     int32_t firstStep, float defaultValue, uint32_t affects,
+                                     SteppedTexts texts,
+                                     ParameterUnit unit = ParameterUnit::kNone) {
+    return stepped(name, symbol, ParameterKind::kSteps, stepCount, firstStep, defaultValue, affects,
+                   texts, unit);
+}
+
+constexpr ParameterDescription choice(const char* name, const char* symbol, int32_t stepCount,
+                                      float defaultValue, uint32_t affects, SteppedTexts texts) {
+    return stepped(name, symbol, ParameterKind::kChoice, stepCount, 0, defaultValue, affects,
+                   texts);
+}
+
+// The same parameter, shown only while parameter `by` is at least `from`.
+constexpr ParameterDescription revealed(ParameterDescription parameter, int32_t by, float from) {
+    parameter.revealedBy = by;
+    parameter.revealedFrom = from;
+    return parameter;
+}
 
 // Lower case without blanks, so that "200Hz", "200 hz" and "200 Hz" compare equal; at most
 // kParameterTextSize - 1 characters are kept.

@@ -64,86 +64,29 @@ bool panOf(const char* folded, float& value);
 inline constexpr char kWaveform[] = "waveform";
 
 constexpr ParameterDescription vol(const char* name, const char* symbol, uint32_t affects) {
-    return {name,
-            symbol,
-            ParameterKind::kContinuous,
-            0,
-            0,
-            ParameterUnit::kNone,
-            0.5f,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            level,
-            texts::fixedLabel<shared::kAmount>,
-            nullptr,
-            nullptr,
-            levelOf,
-            {0.0f, 0.5f, 1.0f},
-            3};
+    return continuous(name, symbol, 0.5f, affects,
+                      {level, texts::fixedLabel<shared::kAmount>, levelOf}, {0.0f, 0.5f, 1.0f});
 }
 
 constexpr ParameterDescription panOfLine(const char* name, const char* symbol, float defaultValue,
                                          uint32_t affects) {
-    return {name,
-            symbol,
-            ParameterKind::kContinuous,
-            0,
-            0,
-            ParameterUnit::kNone,
-            defaultValue,
-            affects,
-            ParameterDescription::kAlwaysShown,
-            0.0f,
-            pan,
-            panLabel,
-            nullptr,
-            nullptr,
-            panOf,
-            {0.0f, 0.25f, 0.5f, 1.0f},
-            4};
+    return continuous(name, symbol, defaultValue, affects, {pan, panLabel, panOf},
+                      {0.0f, 0.25f, 0.5f, 1.0f});
 }
 
+// A line's LFO settings show only while the line auto-pans.
 constexpr ParameterDescription wave(const char* name, const char* symbol, int32_t pan,
                                     uint32_t affects) {
-    return {name,
-            symbol,
-            ParameterKind::kChoice,
-            5,
-            0,
-            ParameterUnit::kNone,
-            0.0f,
-            affects,
-            pan,
-            kAutoPanFrom,
-            waveName,
-            texts::fixedLabel<kWaveform>,
-            waveStep,
-            waveValue,
-            nullptr,
-            {},
-            0};
+    return revealed(choice(name, symbol, 5, 0.0f, affects,
+                           {waveName, texts::fixedLabel<kWaveform>, waveStep, waveValue}),
+                    pan, kAutoPanFrom);
 }
 
 constexpr ParameterDescription speedOfLine(const char* name, const char* symbol, int32_t pan,
                                            uint32_t affects) {
-    return {name,
-            symbol,
-            ParameterKind::kSteps,
-            64,
-            1,
-            ParameterUnit::kNone,
-            0x1.861862p-5f,
-            affects,
-            pan,
-            kAutoPanFrom,
-            speed,
-            texts::fixedLabel<shared::kMeasures>,
-            speedStep,
-            speedValue,
-            nullptr,
-            {},
-            0};
+    return revealed(steps(name, symbol, 64, 1, 0x1.861862p-5f, affects,
+                          {speed, texts::fixedLabel<shared::kMeasures>, speedStep, speedValue}),
+                    pan, kAutoPanFrom);
 }
 
 }  // namespace tapedelay
