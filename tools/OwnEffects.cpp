@@ -1,5 +1,6 @@
 #include "OwnEffects.h"
 
+#include "ClapIds.h"
 #include "TapeDelay.h"
 #include "TapeDelayCI.h"
 
@@ -7,10 +8,17 @@ namespace ondrel::render {
 namespace {
 
 template <class Effect>
-bool is(const host::Plugin& plugin) {
+bool is(const host::Plugin& plugin, const char* clapId) {
     const uint32_t id = uint32_t(Effect::kUniqueId);
     const std::string code{char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
-    return plugin.format() == host::PluginFormat::kVst2 && plugin.identifier() == code;
+    switch (plugin.format()) {
+        case host::PluginFormat::kVst2:
+            return plugin.identifier() == code;
+        case host::PluginFormat::kClap:
+            return plugin.identifier() == clapId;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -21,9 +29,20 @@ int32_t OwnParameters::indexOf(const std::string& symbol) const {
     return -1;
 }
 
+float OwnParameters::hostValue(int32_t index, float value) const {
+    if (!clap || index >= count || !table[index].isStepped()) return value;
+    const ParameterDescription& parameter = table[index];
+    const int32_t lastStep = parameter.stepCount - 1;
+    const int32_t step = parameter.stepOf(value);
+    return step >= lastStep ? 1.0f : float((double(step) + 0.5) / double(lastStep));
+}
+
 OwnParameters ownParameters(const host::Plugin& plugin) {
-    if (is<TapeDelay>(plugin)) return {TapeDelay::kParameters, TapeDelay::kNumParams};
-    if (is<TapeDelayCI>(plugin)) return {TapeDelayCI::kParameters, TapeDelayCI::kNumParams};
+    const bool clap = plugin.format() == host::PluginFormat::kClap;
+    if (is<TapeDelay>(plugin, clap::kOndrelId))
+        return {TapeDelay::kParameters, TapeDelay::kNumParams, clap};
+    if (is<TapeDelayCI>(plugin, clap::kOndrelLiteId))
+        return {TapeDelayCI::kParameters, TapeDelayCI::kNumParams, clap};
     return {};
 }
 

@@ -205,7 +205,7 @@ std::string whatItShows(const ParameterDescription& parameter) {
 }  // namespace
 
 float valueShowing(host::Plugin& plugin, int32_t index, const std::string& text) {
-    if (const OwnParameters own = ownParameters(plugin)) {
+    if (const OwnParameters own = ownParameters(plugin); own && index < own.count) {
         const ParameterDescription& parameter = own.table[index];
         float value = 0.0f;
         if (valueForText(parameter, text.c_str(), value)) return value;

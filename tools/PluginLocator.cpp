@@ -30,21 +30,31 @@ std::vector<std::string> searchFolders() {
     return folders;
 }
 
+std::vector<std::string> clapFolders() {
+    const std::string here = executableFolder();
+    std::vector<std::string> folders = {here + "/clap", here + "/../lib/clap"};
+    if (const char* home = std::getenv("HOME")) folders.push_back(std::string(home) + "/.clap");
+    return folders;
+}
+
 // The file a short name stands for, or empty: "ondrel" and "lite" as the file names are
 // spelled too, in any case, with or without the suffix and the hyphen ("OndrelLite.so",
-// "ondrel-lite").
+// "ondrel-lite"); with ".clap" they stand for the CLAP files.
 std::string ownPluginFile(const std::string& choice) {
     std::string name;
     for (unsigned char c : choice) {
         if (c != '-') name += char(std::tolower(c));
     }
-    const std::string suffix = ".so";
-    if (name.size() > suffix.size() &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        name.resize(name.size() - suffix.size());
+    std::string extension = ".so";
+    for (const std::string suffix : {".so", ".clap"}) {
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            name.resize(name.size() - suffix.size());
+            extension = suffix;
+        }
     }
-    if (name == "ondrel") return "Ondrel.so";
-    if (name == "lite" || name == "ondrellite") return "OndrelLite.so";
+    if (name == "ondrel") return "Ondrel" + extension;
+    if (name == "lite" || name == "ondrellite") return "OndrelLite" + extension;
     return "";
 }
 
@@ -62,7 +72,8 @@ std::string locatePlugin(const std::string& choice) {
     }
 
     std::string looked;
-    for (const std::string& folder : searchFolders()) {
+    const bool clap = file.size() > 5 && file.compare(file.size() - 5, 5, ".clap") == 0;
+    for (const std::string& folder : clap ? clapFolders() : searchFolders()) {
         const std::string candidate = folder + "/" + file;
         if (access(candidate.c_str(), R_OK) == 0) return candidate;
         looked += (looked.empty() ? "" : ", ") + folder;

@@ -7,9 +7,11 @@ namespace ondrel::render {
 
 // "ondrel" and "lite" name Ondrel.so and OndrelLite.so (in any case, with or without ".so" and
 // the hyphen of "ondrel-lite"), looked for next to this executable (the build tree), in the
-// install folder beside it, in ONDREL_VST_INSTALL_DIR and in ~/.vst. A path with a slash or to a
-// file that is there is answered as given. Throws PluginLoadError when no folder has our file,
-// CommandLineError for a name that is neither.
+// install folder beside it, in ONDREL_VST_INSTALL_DIR and in ~/.vst; with ".clap" they name
+// Ondrel.clap and OndrelLite.clap, looked for in clap/ beside it (the build tree), in
+// ../lib/clap and in ~/.clap. A path with a slash or to a file that is there is answered as
+// given. Throws PluginLoadError when no folder has our file, CommandLineError for a name that
+// is neither.
 std::string locatePlugin(const std::string& choice);
 
 }  // namespace ondrel::render

@@ -1,4 +1,4 @@
-// ondrel-render: runs an audio file through a VST plug-in and writes the result as WAV.
+// ondrel-render: runs an audio file through a VST or CLAP plug-in and writes the result as WAV.
 #include <algorithm>
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
 # Installs the Windows build into a fresh folder and packs its ZIP, and checks that each holds
-# the two DLLs, README-windows.txt and the licence, and nothing else, the texts with Windows
-# line endings.
+# the two DLLs, the two CLAP files, README-windows.txt and the licence, and nothing else, the
+# texts with Windows line endings.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -12,7 +12,7 @@ function(run)
   endif()
 endfunction()
 
-set(expected "LICENSE.txt;Ondrel.dll;OndrelLite.dll;README-windows.txt")
+set(expected "LICENSE.txt;Ondrel.clap;Ondrel.dll;OndrelLite.clap;OndrelLite.dll;README-windows.txt")
 
 function(expect_only folder)
   file(GLOB_RECURSE found RELATIVE "${folder}" "${folder}/*")
