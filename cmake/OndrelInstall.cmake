@@ -10,6 +10,6 @@ install(CODE "set(ondrel_vst_dir [[${ONDREL_VST_INSTALL_DIR}]])")
 install(CODE "include([[${CMAKE_CURRENT_LIST_DIR}/OndrelPluginFolder.cmake]])")
 install(CODE [[
   ondrel_plugin_folder(ondrel_vst_dir "${ondrel_vst_dir}" .vst lib/vst)
-  file(INSTALL DESTINATION "$ENV{DESTDIR}${ondrel_vst_dir}" TYPE MODULE
+  file(INSTALL DESTINATION "${ondrel_vst_dir}" TYPE MODULE
        FILES "$<TARGET_FILE:Ondrel>" "$<TARGET_FILE:OndrelLite>")
 ]])
