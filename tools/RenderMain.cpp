@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EchoPlot.h"
 #include "FileRenderer.h"
 #include "InterruptCleanup.h"
 #include "ParameterListing.h"
@@ -77,6 +78,9 @@ int renderInputToOutput(const RenderOptions& options) {
                      TailRule::kLongestSeconds);
     }
     output.commit();
+    if (!options.plot.empty()) {
+        drawEchoPlot({{options.output, readRecording(options.output)}}, options.plot);
+    }
 
     const double audioSeconds = double(summary.framesOut) / input.sampleRate();
     std::printf("%lld frames in, %lld frames out, %.2f s of audio, %.0fx faster than real time\n",

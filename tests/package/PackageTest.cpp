@@ -185,6 +185,12 @@ TEST_P(TarballRender, WritesTheSameFileAsTheBuild) {
     command.insert(command.end(), arguments.begin(), arguments.end());
     const auto tarball = support::runCommand("env", command, folder.path());
     ASSERT_EQ(tarball.exitStatus, 0) << tarball.err;
+    // Its cairo, too, is there to draw with.
+    if (const auto plot = std::find(arguments.begin(), arguments.end(), "--plot");
+        plot != arguments.end()) {
+        EXPECT_GT(fs::file_size(folder / plot[1]), 10000u) << "no picture";
+        fs::remove(folder / plot[1]);
+    }
 
     arguments.back() = folder / "from-build.wav";
     const auto build = support::runRender(arguments, folder.path());
