@@ -1,8 +1,5 @@
-# Read by cpack for each generator. A package holds the plug-ins under its own prefix: the rule
-# that sends a prefix inside the home folder to ~/.vst and ~/.lv2 must not see the staging
-# folder cpack installs into (the install runs in this process, with this environment).
-set(ENV{HOME} "")
-# The .deb installs into /usr.
+# Read by cpack for each generator: the .deb installs into /usr.
 if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_INSTALL_PREFIX /usr)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()

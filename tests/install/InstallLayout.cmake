@@ -1,6 +1,6 @@
 # Installs the build into a system-style prefix and into one inside a (stand-in) home folder,
-# and into a stage (DESTDIR), checks where the files land (LV2 bundles too, if built), and
-# that each installed ondrel-render finds its plug-ins.
+# checks where the files land (LV2 bundles too, if built), and that each installed
+# ondrel-render finds its plug-ins.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(home "${WORK_DIR}/home")
 file(MAKE_DIRECTORY "${home}")
@@ -65,18 +65,5 @@ if(LV2)
 endif()
 file(REMOVE_RECURSE "${system}")
 expect_listing("${user}/bin/ondrel-render")
-
-# A staged install (DESTDIR, as packaging does it) puts every file under the stage, at the
-# prefix's paths.
-set(stage "${WORK_DIR}/stage")
-run(${CMAKE_COMMAND} -E env DESTDIR=${stage} ${CMAKE_COMMAND} --install "${BUILD_DIR}"
-    --prefix /opt/ondrel)
-expect_files("${stage}/opt/ondrel/bin/ondrel-render" "${stage}/opt/ondrel/lib/vst/Ondrel.so")
-if(LV2)
-  expect_files("${stage}/opt/ondrel/lib/lv2/ondrel-lite.lv2/OndrelLite.so")
-endif()
-if(EXISTS "${stage}${stage}")
-  message(FATAL_ERROR "a staged install put files under the stage twice")
-endif()
 
 file(REMOVE_RECURSE "${WORK_DIR}")

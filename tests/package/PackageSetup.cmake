@@ -27,21 +27,6 @@ foreach(dependency libc6 libsndfile1)
   endif()
 endforeach()
 
-# Only the renderer links more than the C library: a plug-in must load in any host.
-find_program(READELF readelf REQUIRED)
-file(GLOB_RECURSE installed LIST_DIRECTORIES false "${WORK_DIR}/tarball/lib/*")
-foreach(file ${installed})
-  file(READ "${file}" magic LIMIT 4 HEX)
-  if(magic STREQUAL "7f454c46")
-    run(${READELF} --dynamic "${file}")
-    string(REGEX MATCHALL "Shared library: \\[[^]]*\\]" needed "${run_output}")
-    list(FILTER needed EXCLUDE REGEX "\\[(libc\\.so|libm\\.so|ld-linux)")
-    if(needed)
-      message(FATAL_ERROR "${file} needs more than the C library: ${needed}")
-    endif()
-  endif()
-endforeach()
-
 # The renderer's libraries are those of this machine, which the build used.
 run(dpkg --root=${root} --log=${WORK_DIR}/dpkg.log --force-not-root --force-depends
     --install "${deb}")

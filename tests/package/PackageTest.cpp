@@ -58,19 +58,15 @@ std::vector<FormatFolder> formatFolders() {
 struct Archive {
     const char* name;
     std::string prefix;
-    std::vector<std::string> documents;  // beside the plug-ins, relative to prefix
 };
 
 void PrintTo(const Archive& archive, std::ostream* out) { *out << archive.name; }
 
-const Archive kArchives[] = {
-    {"deb",
-     kDebRoot + "/usr",
-     {"bin/ondrel-render", "share/doc/ondrel/LICENSE", "share/doc/ondrel/README-linux.txt"}},
-    {"tarball",
-     kTarball,
-     {"bin/ondrel-render", "LICENSE", "README-linux.txt", "share/doc/ondrel/LICENSE"}},
-};
+const Archive kArchives[] = {{"deb", kDebRoot + "/usr"}, {"tarball", kTarball}};
+
+// Beside the plug-ins, relative to the prefix.
+const char* const kOtherFiles[] = {"bin/ondrel-render", "share/doc/ondrel/LICENSE",
+                                   "share/doc/ondrel/README.txt"};
 
 class ReleaseArchive : public ::testing::TestWithParam<Archive> {};
 
@@ -81,8 +77,8 @@ TEST_P(ReleaseArchive, HoldsEveryPluginTheBuildMadeTheRendererAndTheTexts) {
         std::sort(built.begin(), built.end());
         EXPECT_EQ(namesIn(archive.prefix + "/lib/" + format.folder), built) << format.folder;
     }
-    for (const std::string& document : archive.documents) {
-        EXPECT_TRUE(fs::is_regular_file(archive.prefix + "/" + document)) << document;
+    for (const std::string file : kOtherFiles) {
+        EXPECT_TRUE(fs::is_regular_file(archive.prefix + "/" + file)) << file;
     }
 }
 
