@@ -7,7 +7,8 @@ ondrel_wine_environment() {
     export WINEPREFIX="$PWD/$1/wine-prefix"
     mkdir -p "$WINEPREFIX"
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer on the first start
+    # No Mono or Gecko installer on the first start, and no menu entries in the home folder.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     unset DISPLAY WAYLAND_DISPLAY
 
     # One server for every program of the run: otherwise each test waits for a new one to start
