@@ -7,8 +7,13 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 
 install(TARGETS Ondrel OndrelLite LIBRARY DESTINATION . RUNTIME DESTINATION .)
-install(FILES packaging/README-windows.txt DESTINATION .)
-install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+# The texts with Windows line endings, which every Windows editor shows as lines.
+set(ondrel_windows_texts "${CMAKE_BINARY_DIR}/windows-texts")
+configure_file(packaging/README-windows.txt "${ondrel_windows_texts}/README-windows.txt" @ONLY
+               NEWLINE_STYLE CRLF)
+configure_file(LICENSE "${ondrel_windows_texts}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
+install(FILES "${ondrel_windows_texts}/README-windows.txt" "${ondrel_windows_texts}/LICENSE.txt"
+        DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Ondrel)

@@ -65,14 +65,16 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path,
         throw PluginLoadError(path + ": the effect has no process function");
     }
     if (hostWord) effect->resvd1 = *hostWord;
+    HostContext* const attached = context.get();
+    std::unique_ptr<HostedPlugin> plugin;
     try {
-        attachContext(effect, context.get());
-    } catch (const PluginLoadError&) {
+        plugin.reset(new HostedPlugin(std::move(library), std::move(context), effect));
+    } catch (...) {
         effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
         throw;
     }
-    std::unique_ptr<HostedPlugin> plugin(
-        new HostedPlugin(std::move(library), std::move(context), effect));
+    // From here the destructor closes the effect and frees its slot, whatever fails.
+    attachContext(effect, attached);
     plugin->dispatch(vst::effOpen);
     plugin->context->latency.store(effect->initialDelay, std::memory_order_relaxed);
     return plugin;
@@ -144,8 +146,18 @@ void HostedPlugin::setProgram(int32_t program) { dispatch(vst::effSetProgram, 0,
 std::string HostedPlugin::programName() const { return text(vst::effGetProgramName, 0); }
 
 std::vector<std::string> HostedPlugin::programNames() {
-    const int32_t current = program();
     std::vector<std::string> names;
+    for (int32_t p = 0; p < numPrograms(); ++p) {
+        std::array<char, kTextBufferSize> buffer{};
+        // Any category (-1); a plug-in that does not answer this says 0.
+        if (dispatch(vst::effGetProgramNameIndexed, p, -1, buffer.data()) == 0) break;
+        buffer.back() = '\0';
+        names.push_back(buffer.data());
+    }
+    if (int32_t(names.size()) == std::max(numPrograms(), 0)) return names;
+
+    names.clear();
+    const int32_t current = program();
     for (int32_t p = 0; p < numPrograms(); ++p) {
         setProgram(p);
         names.push_back(programName());

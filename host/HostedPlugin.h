@@ -63,8 +63,9 @@ class HostedPlugin final : public Plugin {
     int32_t program() const override;
     void setProgram(int32_t program) override;
     std::string programName() const override;
-    // The names of all programs, read by switching to each; the current program is applied again
-    // at the end, so the plug-in reads as before when its programs keep their edits.
+    // The names of all programs: as the plug-in names them by index where it answers that,
+    // else read by switching to each, the current program applied again at the end, so the
+    // plug-in reads as before when its programs keep their edits.
     std::vector<std::string> programNames() override;
 
     // Settings a host hands over while the effect is suspended; the host's answers follow them.

@@ -81,11 +81,13 @@ SharedLibrary::SharedLibrary(const std::string& path) {
     const std::wstring file = fullPath(widePath(path));
     const std::string problem = fileProblem(file);
     if (!problem.empty()) throw PluginLoadError("cannot open plug-in: " + path + ": " + problem);
-    // Without a dialog box of the system's own when the file is no DLL.
-    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // Without a dialog box of the system's own when the file is no DLL; for this thread only,
+    // as the process's mode belongs to its host.
+    DWORD previousMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
     HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     const DWORD error = GetLastError();
-    SetErrorMode(previousMode);
+    SetThreadErrorMode(previousMode, nullptr);
     if (!module) {
         throw PluginLoadError("cannot open plug-in: " + path + ": " + systemMessage(error));
     }

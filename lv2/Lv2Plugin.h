@@ -140,8 +140,9 @@ constexpr LV2_Descriptor describe(const char* uri) {
 }  // namespace ondrel::lv2
 
 // Declares the bundle's one exported function for the plug-in class Plugin at uri.
+// LV2_SYMBOL_EXPORT already holds the extern "C".
 #define ONDREL_LV2_ENTRY(Plugin, uri)                                                      \
-    extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {    \
+    LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {               \
         static constexpr LV2_Descriptor descriptor = ::ondrel::lv2::describe<Plugin>(uri); \
         return index == 0 ? &descriptor : nullptr;                                         \
     }

@@ -91,6 +91,7 @@ enum EffectOpcode : int32_t {
     effMainsChanged = 12,
     effIdentify = 22,
     effCanBeAutomated = 26,
+    effGetProgramNameIndexed = 29,
     effCanDo = 51,
     effGetTailSize = 52,
 };

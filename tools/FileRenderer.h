@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Plugin.h"
 #include "ProgressBar.h"
@@ -20,9 +21,15 @@ struct RenderSummary {
 };
 
 // The plug-in must be set up (rate, block size, program, parameters) and resumed. A plug-in with
-// one input hears the mean of all file channels; with more inputs, input i hears file channel i,
-// repeated when the file has fewer. After the input, silence runs in for as long as tail says.
-// The plug-in's latency is compensated: the output lines up with the input.
+// one input hears the mean of all file channels; with more inputs, the file's channels feed the
+// first inputs in order and the others hear silence, a mono file feeding the first two (file
+// channels beyond the inputs are left out). After the input, silence runs in for as long as
+// tail says. Every block the plug-in gets is blockSize long. The plug-in's latency is
+// compensated: the output lines up with the input.
+// How the file's channels reach the plug-in's inputs, said in a few words; empty when channel i
+// simply feeds input i.
+std::string inputMapping(int fileChannels, int pluginInputs);
+
 RenderSummary renderFile(host::Plugin& plugin, SoundFileReader& input, SoundFileWriter& output,
                          const TailRule& tail, int blockSize, ProgressBar& progress);
 

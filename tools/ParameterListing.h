@@ -1,4 +1,5 @@
-// The --list report: every parameter as it reads now, then the programs.
+// The --list report: the channels and how a file's reach the inputs, every parameter as it
+// reads now, then the programs with the current one marked.
 #pragma once
 
 #include <cstdio>

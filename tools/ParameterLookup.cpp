@@ -72,8 +72,19 @@ std::string trimmed(const std::string& text) {
 
 int32_t findParameter(const host::Plugin& plugin, const std::string& nameOrIndex) {
     const std::string wanted = lowerCase(trimmed(nameOrIndex));
+    std::vector<int32_t> named;
     for (int32_t index = 0; index < plugin.numParameters(); ++index) {
-        if (lowerCase(trimmed(plugin.parameterName(index))) == wanted) return index;
+        if (lowerCase(trimmed(plugin.parameterName(index))) == wanted) named.push_back(index);
+    }
+    if (named.size() == 1) return named.front();
+    if (named.size() > 1) {
+        std::string indices;
+        for (const int32_t index : named) {
+            indices += (indices.empty() ? "" : ", ") + std::to_string(index);
+        }
+        throw CommandLineError(
+            "parameter '" + nameOrIndex + "' is ambiguous: " + std::to_string(named.size()) +
+            " parameters have that name; give the index instead (" + indices + ")");
     }
     if (isIndex(wanted)) {
         const int index = std::stoi(wanted);

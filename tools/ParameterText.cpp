@@ -18,8 +18,10 @@ namespace {
 constexpr int kScanSteps = 4000;
 // Between the neighbours of the nearest number, for plug-ins that show finer numbers.
 constexpr int kRefineSteps = 400;
-// A parameter showing more texts than this is listed by its numeric range.
+// A parameter showing more texts than this is listed by its runs of numbers.
 constexpr std::size_t kMostTextsListed = 16;
+// About a line: a longer list keeps its ends.
+constexpr std::size_t kLongestList = 90;
 
 // Values from `from` to `to` in equal steps.
 struct Scan {
@@ -108,30 +110,49 @@ std::string joined(const std::vector<std::string>& words) {
     return list;
 }
 
-// Every text when there are few, else the range of the numbers and the other texts.
+// Numbers in the same unit, which a list names by their ends.
+bool sameUnit(const ShownText& a, const ShownText& b) {
+    const auto first = quantityOf(a.display);
+    const auto second = quantityOf(b.display);
+    return first && second && first->unit == second->unit && a.label == b.label;
+}
+
+// The words from both ends within about a line, and how many there are.
+std::string capped(const std::vector<std::string>& words, std::size_t texts) {
+    const std::string all = joined(words);
+    if (all.size() <= kLongestList) return all;
+    std::size_t head = 0;
+    std::size_t headLength = 0;
+    while (head < words.size() && headLength + words[head].size() + 2 <= kLongestList / 2) {
+        headLength += words[head++].size() + 2;
+    }
+    std::size_t tail = words.size();
+    std::size_t tailLength = 0;
+    while (tail > head + 1 && tailLength + words[tail - 1].size() + 2 <= kLongestList / 3) {
+        tailLength += words[--tail].size() + 2;
+    }
+    const std::vector<std::string> first(words.begin(), words.begin() + long(head));
+    const std::vector<std::string> last(words.begin() + long(tail), words.end());
+    return joined(first) + ", ..., " + joined(last) + " (" + std::to_string(texts) + " in all)";
+}
+
+// In the order of the values that show them: every text when there are few, else each run of
+// numbers by its ends; at most about a line.
 std::string whatItShows(const std::vector<ShownText>& texts) {
     std::vector<std::string> words;
     for (const ShownText& shown : texts) addOnce(words, nameOf(shown, texts));
-    if (words.size() <= kMostTextsListed) return joined(words);
+    const std::size_t count = words.size();
+    if (count <= kMostTextsListed) return capped(words, count);
 
-    std::vector<std::string> others;
-    const ShownText* lowest = nullptr;
-    const ShownText* highest = nullptr;
-    for (const ShownText& shown : texts) {
-        const auto quantity = quantityOf(shown.display);
-        if (!quantity) {
-            addOnce(others, nameOf(shown, texts));
-        } else {
-            if (!lowest || quantity->number < quantityOf(lowest->display)->number) lowest = &shown;
-            if (!highest || quantity->number > quantityOf(highest->display)->number) {
-                highest = &shown;
-            }
-        }
+    words.clear();
+    for (std::size_t first = 0; first < texts.size();) {
+        std::size_t end = first + 1;
+        while (end < texts.size() && sameUnit(texts[first], texts[end])) ++end;
+        const std::string name = nameOf(texts[first], texts);
+        addOnce(words, end - first > 1 ? name + " to " + nameOf(texts[end - 1], texts) : name);
+        first = end;
     }
-    std::vector<std::string> parts;
-    if (lowest) parts.push_back(nameOf(*lowest, texts) + " to " + nameOf(*highest, texts));
-    parts.insert(parts.end(), others.begin(), others.end());
-    return joined(parts);
+    return capped(words, count);
 }
 
 // The text whose number is nearest to asked among those in asked's unit (or any, if it has
@@ -176,7 +197,7 @@ std::string whatItShows(const ParameterDescription& parameter) {
         std::vector<std::string> choices;
         for (int32_t step = 0; step < parameter.stepCount; ++step)
             choices.push_back(choiceText(parameter, step));
-        return joined(choices);
+        return capped(choices, choices.size());
     }
     return namedText(parameter, 0.0f) + " to " + namedText(parameter, 1.0f);
 }

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
 #include "PluginLoadError.h"
+#include "RenderErrors.h"
 
 namespace ondrel::render {
 namespace {
@@ -28,13 +30,36 @@ std::vector<std::string> searchFolders() {
     return folders;
 }
 
+// The file a short name stands for, or empty: "ondrel" and "lite" as the file names are
+// spelled too, in any case, with or without the suffix and the hyphen ("OndrelLite.so",
+// "ondrel-lite").
+std::string ownPluginFile(const std::string& choice) {
+    std::string name;
+    for (unsigned char c : choice) {
+        if (c != '-') name += char(std::tolower(c));
+    }
+    const std::string suffix = ".so";
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        name.resize(name.size() - suffix.size());
+    }
+    if (name == "ondrel") return "Ondrel.so";
+    if (name == "lite" || name == "ondrellite") return "OndrelLite.so";
+    return "";
+}
+
 }  // namespace
 
 std::string locatePlugin(const std::string& choice) {
-    std::string file;
-    if (choice == "ondrel") file = "Ondrel.so";
-    if (choice == "lite") file = "OndrelLite.so";
-    if (file.empty()) return choice;
+    const std::string file = ownPluginFile(choice);
+    if (file.empty()) {
+        if (choice.find('/') != std::string::npos || access(choice.c_str(), F_OK) == 0) {
+            return choice;
+        }
+        throw CommandLineError("--plugin " + choice +
+                               ": no such file; the short names are ondrel and lite (in any "
+                               "case, with or without .so), anything else is a plug-in's path");
+    }
 
     std::string looked;
     for (const std::string& folder : searchFolders()) {

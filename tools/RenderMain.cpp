@@ -1,12 +1,14 @@
 // ondrel-render: runs an audio file through a VST plug-in and writes the result as WAV.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "EchoPlot.h"
 #include "FileRenderer.h"
 #include "InterruptCleanup.h"
+#include "OutputPath.h"
 #include "ParameterListing.h"
 #include "Plugin.h"
 #include "PluginLoadError.h"
@@ -30,14 +32,8 @@ int fail(const std::string& message, int status) {
 }
 
 void reportInputMapping(int fileChannels, int pluginInputs) {
-    if (pluginInputs == 1 && fileChannels > 1) {
-        std::fprintf(stderr, "ondrel-render: mixing %d input channels to mono for the plug-in\n",
-                     fileChannels);
-    } else if (pluginInputs != fileChannels && pluginInputs > 0) {
-        std::fprintf(stderr, "ondrel-render: the plug-in has %d input%s, the file %d channel%s\n",
-                     pluginInputs, pluginInputs == 1 ? "" : "s", fileChannels,
-                     fileChannels == 1 ? "" : "s");
-    }
+    const std::string mapping = inputMapping(fileChannels, pluginInputs);
+    if (!mapping.empty()) std::fprintf(stderr, "ondrel-render: %s\n", mapping.c_str());
 }
 
 host::HostSettings hostSettings(const RenderOptions& options, float sampleRate) {
@@ -50,32 +46,58 @@ host::HostSettings hostSettings(const RenderOptions& options, float sampleRate) 
     return settings;
 }
 
+std::unique_ptr<host::Plugin> loadAndSetUp(const RenderOptions& options, float sampleRate) {
+    const PluginCall call;
+    auto plugin = host::loadPlugin(locatePlugin(options.plugin), hostSettings(options, sampleRate));
+    setUpPlugin(*plugin, options, sampleRate);
+    return plugin;
+}
+
+// Closes the plug-in as a call into it, so that a crash there is reported as its own.
+void unload(std::unique_ptr<host::Plugin>& plugin) {
+    const PluginCall call;
+    plugin.reset();
+}
+
 int renderInputToOutput(const RenderOptions& options) {
+    refuseOverwritingInput(options.input, options.output);
     SoundFileReader input(options.input);
     const float sampleRate = float(input.sampleRate());
-    auto plugin = host::loadPlugin(locatePlugin(options.plugin), hostSettings(options, sampleRate));
+    auto plugin = loadAndSetUp(options, sampleRate);
     if (plugin->numOutputs() < 1) throw host::PluginLoadError("the plug-in has no outputs");
-    setUpPlugin(*plugin, options, sampleRate);
     reportInputMapping(input.channels(), plugin->numInputs());
 
-    SoundFileWriter output(options.output, plugin->numOutputs(), input.sampleRate(),
+    SoundFileWriter output(outputTarget(options.output), plugin->numOutputs(), input.sampleRate(),
                            options.pcm24 ? SampleFormat::Pcm24 : SampleFormat::Float32);
     ProgressBar progress;
-    plugin->resume();
-    // Plug-ins ask for MIDI when they are switched on.
-    if (plugin->wantsMidi()) {
-        std::fprintf(stderr, "ondrel-render: the plug-in asks for MIDI; it gets no notes here\n");
+    EchoGap echoGap{};
+    {
+        const PluginCall call;
+        plugin->resume();
+        // Plug-ins ask for MIDI when they are switched on.
+        if (plugin->wantsMidi()) {
+            std::fprintf(stderr,
+                         "ondrel-render: the plug-in asks for MIDI; it gets no notes here\n");
+        }
+        echoGap = longestEchoGap(*plugin, input.sampleRate());
     }
-    const TailRule tail = TailRule::fromSeconds(options.tailSeconds, input.sampleRate(),
-                                                longestEchoGap(*plugin, input.sampleRate()));
+    const TailRule tail =
+        TailRule::fromSeconds(options.tailSeconds, input.sampleRate(), echoGap.frames);
     const RenderSummary summary =
         renderFile(*plugin, input, output, tail, options.blockSize, progress);
-    plugin->suspend();
+    unload(plugin);
     if (summary.cutWhileSounding) {
         std::fprintf(stderr,
                      "ondrel-render: the output had not gone quiet when the tail reached %.0f s; "
                      "it is cut there (--tail SECONDS renders longer)\n",
                      TailRule::kLongestSeconds);
+    }
+    if (echoGap.guessed && !options.tailSeconds) {
+        std::fprintf(stderr,
+                     "ondrel-render: the plug-in does not say how long it rings; the tail ended "
+                     "after %.0f s of quiet, which cuts echoes further apart (--tail SECONDS "
+                     "renders exactly that long)\n",
+                     TailRule::kUnknownGapSeconds);
     }
     output.commit();
     if (!options.plot.empty()) {
@@ -90,10 +112,12 @@ int renderInputToOutput(const RenderOptions& options) {
 }
 
 int listParameters(const RenderOptions& options) {
-    auto plugin =
-        host::loadPlugin(locatePlugin(options.plugin), hostSettings(options, kListingSampleRate));
-    setUpPlugin(*plugin, options, kListingSampleRate);
-    printParameters(*plugin, stdout);
+    auto plugin = loadAndSetUp(options, kListingSampleRate);
+    {
+        const PluginCall call;
+        printParameters(*plugin, stdout);
+    }
+    unload(plugin);
     return 0;
 }
 
@@ -104,8 +128,8 @@ int main(int argc, char** argv) {
     try {
         const RenderOptions options =
             parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
-        if (options.help) {
-            std::fputs(kUsage, stdout);
+        if (options.help || options.version) {
+            std::fputs(options.help ? kUsage : kVersion, stdout);
             return 0;
         }
         return options.list ? listParameters(options) : renderInputToOutput(options);

@@ -13,10 +13,12 @@ const char* const kUsage =
     "       ondrel-render --list [--plugin P] [--program N] [--set NAME=VALUE]...\n"
     "                            [--set-text NAME=TEXT]... [--tempo BPM]\n"
     "Runs an audio file through a VST plug-in and writes a WAV file.\n"
-    "  --plugin ondrel|lite|PATH  the plug-in (default ondrel)\n"
+    "  --plugin ondrel|lite|PATH  the plug-in (default ondrel); the short names in any case,\n"
+    "                             with or without .so (OndrelLite.so, ondrel-lite)\n"
     "  --program N                program to apply first (default 0)\n"
     "  --set NAME=VALUE           set a parameter by name or index to a value in 0..1\n"
     "  --set-text NAME=TEXT       set a parameter to the value that shows TEXT (\"55%\")\n"
+    "                             (an = in NAME is written \\=)\n"
     "  --tempo BPM                the song's tempo for plug-ins that ask (default 120); also\n"
     "                             the Tempo and Fine of Ondrel and OndrelLite\n"
     "  --meter N/D                the song's time signature (default 4/4)\n"
@@ -27,11 +29,15 @@ const char* const kUsage =
     "  --pcm24                    write 24-bit PCM instead of 32-bit float\n"
     "  --plot FILE.png            also draw the output's echoes per channel (level over\n"
     "                             time) and the spectra of the first repeats\n"
-    "  --list                     print the parameters and programs, render nothing\n";
+    "  --list                     print the parameters and programs, render nothing\n"
+    "  --version                  print the version\n";
+
+const char* const kVersion = "ondrel-render " ONDREL_VERSION "\n";
 
 namespace {
 
 constexpr int kLargestBlock = 1 << 16;
+constexpr int kMostPrograms = 1 << 30;
 constexpr double kLongestTail = 3600.0;
 constexpr double kFastestTempo = 999.0;
 constexpr int kMostBeatsPerBar = 64;
@@ -56,34 +62,68 @@ int parseWholeNumber(const std::string& text, const std::string& what, int lowes
     return int(number);
 }
 
+// NAME=VALUE split at the first '=' that is not written \= (which stands for '=' in NAME).
+struct NameAndValue {
+    std::string name;
+    std::optional<std::string> value;  // empty: no '=' after NAME
+};
+
+NameAndValue splitAssignment(const std::string& text) {
+    NameAndValue split;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '=') {
+            split.name += '=';
+            ++i;
+        } else if (text[i] == '=') {
+            split.value = text.substr(i + 1);
+            return split;
+        } else {
+            split.name += text[i];
+        }
+    }
+    return split;
+}
+
 ParameterAssignment parseAssignment(const std::string& text) {
-    const auto equals = text.find('=');
-    if (equals == std::string::npos || equals == 0) {
+    const NameAndValue split = splitAssignment(text);
+    if (!split.value || split.name.empty()) {
         throw CommandLineError("--set: '" + text + "' is not NAME=VALUE");
     }
-    const std::string name = text.substr(0, equals);
-    const double value = parseNumber(text.substr(equals + 1), "--set " + name);
+    const double value = parseNumber(*split.value, "--set " + split.name);
     if (value < 0.0 || value > 1.0) {
-        throw CommandLineError("--set " + name + ": value " + text.substr(equals + 1) +
+        throw CommandLineError("--set " + split.name + ": value " + *split.value +
                                " is outside 0..1");
     }
-    return {name, float(value), std::nullopt};
+    return {split.name, float(value), std::nullopt};
 }
 
 ParameterAssignment parseTextAssignment(const std::string& text) {
-    const auto equals = text.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+    const NameAndValue split = splitAssignment(text);
+    if (!split.value || split.name.empty() || split.value->empty()) {
         throw CommandLineError("--set-text: '" + text + "' is not NAME=TEXT");
     }
-    return {text.substr(0, equals), 0.0f, text.substr(equals + 1)};
+    return {split.name, 0.0f, split.value};
 }
 
 double parseTempo(const std::string& text) {
     const double bpm = parseNumber(text, "--tempo");
     if (!(bpm > 0.0) || bpm > kFastestTempo) {
-        throw CommandLineError("--tempo: " + text + " bpm is not above 0 and at most 999");
+        throw CommandLineError("--tempo: " + text +
+                               " bpm is outside what hosts send, above 0 up to 999 (Ondrel and "
+                               "OndrelLite reach 30 to 251)");
     }
     return bpm;
+}
+
+// The upper end depends on the plug-in, and is checked once it is loaded.
+int parseProgram(const std::string& text) {
+    const double number = parseNumber(text, "--program");
+    if (number != std::trunc(number) || number < 0 || number > kMostPrograms) {
+        throw CommandLineError("--program: '" + text +
+                               "' is not a program number; they count from 0 (--list shows the "
+                               "plug-in's)");
+    }
+    return int(number);
 }
 
 void parseMeter(const std::string& text, RenderOptions& options) {
@@ -119,6 +159,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
         };
         if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--list") {
             options.list = true;
         } else if (option == "--pcm24") {
@@ -128,7 +170,7 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--plugin") {
             options.plugin = value();
         } else if (option == "--program") {
-            options.program = parseWholeNumber(value(), "--program", 0, 1 << 30);
+            options.program = parseProgram(value());
         } else if (option == "--set") {
             options.assignments.push_back(parseAssignment(value()));
         } else if (option == "--set-text") {
@@ -152,7 +194,7 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             files.push_back(arguments[i]);
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     const std::size_t wanted = options.list ? 0 : 2;
     if (files.size() != wanted) {
         throw CommandLineError(options.list ? "--list takes no INPUT or OUTPUT"
@@ -161,6 +203,10 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
     if (!options.list) {
         options.input = files[0];
         options.output = files[1];
+        if (options.output == "-") {
+            throw CommandLineError(
+                "OUTPUT '-': ondrel-render writes a WAV file, not standard output; give a name");
+        }
     }
     return options;
 }

@@ -28,6 +28,7 @@ struct RenderOptions {
     std::string plot;  // a picture of the output's echoes to write; empty: none
     bool list = false;
     bool help = false;
+    bool version = false;
     std::string input;
     std::string output;
 };
@@ -36,5 +37,6 @@ struct RenderOptions {
 RenderOptions parseRenderOptions(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;
+extern const char* const kVersion;
 
 }  // namespace ondrel::render

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "InterruptCleanup.h"
@@ -29,44 +28,6 @@ void allowWhatUmaskAllows(int descriptor) {
     fchmod(descriptor, 0666 & ~mask);
 }
 
-// The speakers in the order of the extensible header's channel mask bits, as libsndfile names
-// them (its front speakers are LEFT, RIGHT and CENTER).
-constexpr int kSpeakerOrder[] = {
-    SF_CHANNEL_MAP_LEFT,
-    SF_CHANNEL_MAP_RIGHT,
-    SF_CHANNEL_MAP_CENTER,
-    SF_CHANNEL_MAP_LFE,
-    SF_CHANNEL_MAP_REAR_LEFT,
-    SF_CHANNEL_MAP_REAR_RIGHT,
-    SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER,
-    SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER,
-    SF_CHANNEL_MAP_REAR_CENTER,
-    SF_CHANNEL_MAP_SIDE_LEFT,
-    SF_CHANNEL_MAP_SIDE_RIGHT,
-    SF_CHANNEL_MAP_TOP_CENTER,
-    SF_CHANNEL_MAP_TOP_FRONT_LEFT,
-    SF_CHANNEL_MAP_TOP_FRONT_CENTER,
-    SF_CHANNEL_MAP_TOP_FRONT_RIGHT,
-    SF_CHANNEL_MAP_TOP_REAR_LEFT,
-    SF_CHANNEL_MAP_TOP_REAR_CENTER,
-    SF_CHANNEL_MAP_TOP_REAR_RIGHT,
-};
-constexpr int kChannelsOfThePlainHeader = 2;
-
-// More than two channels need the extensible header, which says which speaker each one feeds.
-int sndfileFormat(SampleFormat format, int channels) {
-    const int major = channels > kChannelsOfThePlainHeader ? SF_FORMAT_WAVEX : SF_FORMAT_WAV;
-    return major | (format == SampleFormat::Pcm24 ? SF_FORMAT_PCM_24 : SF_FORMAT_FLOAT);
-}
-
-// Channels beyond the mask's eighteen speakers stay unassigned.
-void assignSpeakers(SNDFILE* file, int channels) {
-    const int speakers = int(std::size(kSpeakerOrder));
-    if (channels <= kChannelsOfThePlainHeader || channels > speakers) return;
-    std::vector<int> map(kSpeakerOrder, kSpeakerOrder + channels);
-    sf_command(file, SFC_SET_CHANNEL_MAP_INFO, map.data(), int(map.size() * sizeof(int)));
-}
-
 }  // namespace
 
 SoundFileWriter::SoundFileWriter(const std::string& path, int channels, int sampleRate,
@@ -74,18 +35,14 @@ SoundFileWriter::SoundFileWriter(const std::string& path, int channels, int samp
     : path(path), temporaryPath(temporaryPathBeside(path)) {
     std::vector<char> pattern(temporaryPath.begin(), temporaryPath.end());
     pattern.push_back('\0');
-    const int descriptor = mkstemp(pattern.data());
+    descriptor = mkstemp(pattern.data());
     if (descriptor < 0) {
         throw FileError("cannot write output " + path + ": " + std::strerror(errno));
     }
     temporaryPath = pattern.data();
     removeOnInterrupt(temporaryPath);
     allowWhatUmaskAllows(descriptor);
-    SF_INFO info{};
-    info.channels = channels;
-    info.samplerate = sampleRate;
-    info.format = sndfileFormat(format, channels);
-    file = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
+    file = openWav(descriptor, channels, sampleRate, format);
     if (!file) {
         const std::string reason = sf_strerror(nullptr);
         close(descriptor);
@@ -93,13 +50,12 @@ SoundFileWriter::SoundFileWriter(const std::string& path, int channels, int samp
         std::remove(temporaryPath.c_str());
         throw FileError("cannot write output " + path + ": " + reason);
     }
-    if (format == SampleFormat::Pcm24) sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    assignSpeakers(file, channels);
 }
 
 SoundFileWriter::~SoundFileWriter() {
     if (file) {
         sf_close(file);
+        close(descriptor);
         keepOnInterrupt();
         std::remove(temporaryPath.c_str());
     }
@@ -112,12 +68,13 @@ void SoundFileWriter::write(const float* interleaved, int64_t frames) {
 }
 
 void SoundFileWriter::commit() {
-    const int closed = sf_close(file);
+    std::string reason = closeWav(file, descriptor);
     file = nullptr;
-    const bool renamed = closed == 0 && std::rename(temporaryPath.c_str(), path.c_str()) == 0;
-    const std::string reason = closed != 0 ? sf_error_number(closed) : std::strerror(errno);
+    if (reason.empty() && std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        reason = std::strerror(errno);
+    }
     keepOnInterrupt();
-    if (!renamed) {
+    if (!reason.empty()) {
         std::remove(temporaryPath.c_str());
         throw FileError("cannot write output " + path + ": " + reason);
     }

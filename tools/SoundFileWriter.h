@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace ondrel::render {
+#include "WavFile.h"
 
-enum class SampleFormat { Float32, Pcm24 };
+namespace ondrel::render {
 
 class SoundFileWriter {
   public:
@@ -30,6 +30,7 @@ class SoundFileWriter {
     std::string path;
     std::string temporaryPath;
     SNDFILE* file = nullptr;
+    int descriptor = -1;
 };
 
 }  // namespace ondrel::render

@@ -14,10 +14,10 @@ TailRule TailRule::fromSeconds(std::optional<double> seconds, int sampleRate, in
     return rule;
 }
 
-int64_t longestEchoGap(const host::Plugin& plugin, int sampleRate) {
-    if (isOwnEffect(plugin)) return kOwnLongestDelayFrames;
-    if (const std::optional<int64_t> tail = plugin.tailFrames()) return *tail;
-    return int64_t(std::llround(TailRule::kUnknownGapSeconds * sampleRate));
+EchoGap longestEchoGap(const host::Plugin& plugin, int sampleRate) {
+    if (isOwnEffect(plugin)) return {kOwnLongestDelayFrames, false};
+    if (const std::optional<int64_t> tail = plugin.tailFrames()) return {*tail, false};
+    return {int64_t(std::llround(TailRule::kUnknownGapSeconds * sampleRate)), true};
 }
 
 }  // namespace ondrel::render

@@ -27,7 +27,12 @@ struct TailRule {
     static TailRule fromSeconds(std::optional<double> seconds, int sampleRate, int64_t gapFrames);
 };
 
+struct EchoGap {
+    int64_t frames;
+    bool guessed;  // the plug-in did not say: kUnknownGapSeconds
+};
+
 // Our effects: their longest delay. Another plug-in: the tail size it answers, else 2 s.
-int64_t longestEchoGap(const host::Plugin& plugin, int sampleRate);
+EchoGap longestEchoGap(const host::Plugin& plugin, int sampleRate);
 
 }  // namespace ondrel::render

@@ -26,3 +26,16 @@ struct FakeHostAnswers {
 
 // The latency the stand-in reports once it is switched on.
 inline constexpr int32_t kFakeLatency = 64;
+// SHRINKS_LATENCY reports the long latency at resume and the short one from its second block.
+inline constexpr int32_t kFakeLongLatency = 2000;
+inline constexpr int32_t kFakeShortLatency = 100;
+// ROUTES has this many inputs and outputs.
+inline constexpr int kFakeRoutes = 4;
+// WHOLE_BLOCKS outputs this on every frame of a block shorter than its block size.
+inline constexpr float kFakeShortBlockMark = 1.0f;
+// DESCRIBED's parameters (two share a name, one has an equals sign in it) and its programs,
+// which it names only when asked by index.
+inline constexpr int kFakeParameters = 3;
+inline constexpr const char* kFakeParameterNames[kFakeParameters] = {"Gain", "Mix=Dry", "Gain"};
+inline constexpr int kFakePrograms = 3;
+inline constexpr const char* kFakeProgramNames[kFakePrograms] = {"Warm", "Bright", "Dark"};

@@ -1,13 +1,47 @@
 // How the host loads, drives and refuses plug-ins, shown with stand-ins built for each case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "HostCallback.h"
+#include "HostContext.h"
 #include "HostedPlugin.h"
 #include "LoadError.h"
 #include "SharedLibrary.h"
+
+// The next allocation of this many bytes fails; 0 for none.
+std::atomic<std::size_t> failingAllocationSize{0};
+
+void* operator new(std::size_t size) {
+    std::size_t failing = size;
+    if (size != 0 && failingAllocationSize.compare_exchange_strong(failing, 0)) {
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+
+// Every single-object form is replaced, so that whatever deletes takes what any of them made.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size ? size : 1);
+}
+
+// GCC takes the replaced pair for the built-in one and warns that malloc's memory goes to free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -80,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProcessMode,
 // Keeps the stand-in loaded after the host has let go, so its record of requests can be read.
 class RequestLog {
   public:
+    explicit RequestLog(const char* path = FAKE_PROCESS_ONLY) : library(path) {}
     std::vector<int32_t> opcodes() const {
         auto count = reinterpret_cast<int (*)()>(library.symbol("fakeOpcodeCount"));
         auto log = reinterpret_cast<const int32_t* (*)()>(library.symbol("fakeOpcodes"));
@@ -88,9 +123,12 @@ class RequestLog {
     intptr_t hostWordAtOpen() const {
         return reinterpret_cast<intptr_t (*)()>(library.symbol("fakeHostWordAtOpen"))();
     }
+    const ondrel::vst::AEffect* record() const {
+        return reinterpret_cast<const ondrel::vst::AEffect* (*)()>(library.symbol("fakeRecord"))();
+    }
 
   private:
-    ondrel::host::SharedLibrary library{FAKE_PROCESS_ONLY};
+    ondrel::host::SharedLibrary library;
 };
 
 TEST(Lifecycle, OpensFirstAndSuspendsBeforeClosing) {
@@ -119,6 +157,29 @@ TEST(Lifecycle, HostWordIsInTheRecordBeforeTheEffectOpens) {
     auto plugin = HostedPlugin::load(FAKE_PROCESS_ONLY, kHostWord);
     EXPECT_EQ(log.hostWordAtOpen(), kHostWord);
     EXPECT_EQ(plugin->record().resvd1, kHostWord);
+}
+
+// The effect is open once its entry point has answered: if the host's own object for it cannot
+// be made, the effect is still closed, and no lookup finds a context for its record.
+TEST(Lifecycle, ClosesAndLetsGoWhenTheHostCannotTakeTheEffect) {
+    RequestLog log;
+    const std::string path = FAKE_PROCESS_ONLY;
+    failingAllocationSize = sizeof(HostedPlugin);
+    EXPECT_THROW(HostedPlugin::load(path), std::bad_alloc);
+    failingAllocationSize = 0;
+    EXPECT_EQ(log.opcodes(), std::vector<int32_t>{ondrel::vst::effClose});
+    EXPECT_EQ(ondrel::host::contextOf(log.record()), nullptr);
+}
+
+// A plug-in that names its programs by index is asked so, without switching programs.
+TEST(Programs, NamesAreAskedByIndexWhereThePluginAnswers) {
+    RequestLog log(FAKE_DESCRIBED);
+    auto plugin = HostedPlugin::load(FAKE_DESCRIBED);
+    plugin->setProgram(2);
+    EXPECT_EQ(plugin->programNames(), (std::vector<std::string>{"Warm", "Bright", "Dark"}));
+    EXPECT_EQ(plugin->program(), 2);
+    const auto opcodes = log.opcodes();
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), ondrel::vst::effSetProgram), 1);
 }
 
 }  // namespace

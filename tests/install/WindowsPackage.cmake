@@ -1,5 +1,6 @@
 # Installs the Windows build into a fresh folder and packs its ZIP, and checks that each holds
-# the two DLLs, README-windows.txt and the licence, and nothing else.
+# the two DLLs, README-windows.txt and the licence, and nothing else, the texts with Windows
+# line endings.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -19,6 +20,25 @@ function(expect_only folder)
   if(NOT found STREQUAL expected)
     message(FATAL_ERROR "${folder} holds [${found}], expected [${expected}]")
   endif()
+  # Read as bytes: a text read drops the CRs.
+  foreach(text README-windows.txt LICENSE.txt)
+    file(READ "${folder}/${text}" hex HEX)
+    string(REGEX MATCHALL ".." bytes "${hex}")
+    set(previous "")
+    set(lines 0)
+    foreach(byte IN LISTS bytes)
+      if(byte STREQUAL "0a")
+        if(NOT previous STREQUAL "0d")
+          message(FATAL_ERROR "${folder}/${text} has a line that does not end with CR LF")
+        endif()
+        math(EXPR lines "${lines} + 1")
+      endif()
+      set(previous "${byte}")
+    endforeach()
+    if(lines EQUAL 0)
+      message(FATAL_ERROR "${folder}/${text} has no lines")
+    endif()
+  endforeach()
 endfunction()
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/installed")

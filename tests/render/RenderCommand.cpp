@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,9 +29,12 @@ CommandResult runRender(const std::vector<std::string>& arguments, const std::st
     return runCommand(ONDREL_RENDER, arguments, folder);
 }
 
-CommandResult runCommand(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& folder) {
-    const TemporaryFolder streams;
+namespace {
+
+// Starts program in folder with stdout and stderr to files in streams; ownGroup puts it in a
+// process group of its own.
+pid_t startCommand(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& folder, const TemporaryFolder& streams, bool ownGroup) {
     const std::string outPath = streams / "out";
     const std::string errPath = streams / "err";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -40,6 +44,7 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
 
     const pid_t child = fork();
     if (child == 0) {
+        if (ownGroup) setpgid(0, 0);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int none = open("/dev/null", O_RDONLY);
@@ -53,13 +58,56 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
         execvp(program.c_str(), argv.data());
         _exit(127);
     }
+    // Set on both sides, so that the group exists whichever runs first.
+    if (ownGroup) setpgid(child, child);
+    return child;
+}
+
+CommandResult waitFor(pid_t child, const TemporaryFolder& streams) {
     int status = 0;
     waitpid(child, &status, 0);
     CommandResult result;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    result.out = contents(outPath);
-    result.err = contents(errPath);
+    result.out = contents(streams / "out");
+    result.err = contents(streams / "err");
+    return result;
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder) {
+    const TemporaryFolder streams;
+    return waitFor(startCommand(program, arguments, folder, streams, false), streams);
+}
+
+struct RunningRender::Streams {
+    TemporaryFolder folder;
+};
+
+RunningRender::RunningRender(const std::vector<std::string>& arguments, const std::string& folder)
+    : streams(std::make_unique<Streams>()),
+      child(startCommand(ONDREL_RENDER, arguments, folder, streams->folder, true)) {}
+
+RunningRender::~RunningRender() {
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+}
+
+void RunningRender::signalProcessThenGroup(int signal, std::chrono::microseconds pause) const {
+    kill(child, signal);
+    const auto until = std::chrono::steady_clock::now() + pause;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    kill(-child, signal);
+}
+
+CommandResult RunningRender::finish() {
+    const CommandResult result = waitFor(child, streams->folder);
+    child = -1;
     return result;
 }
 

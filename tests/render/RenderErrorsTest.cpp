@@ -35,6 +35,7 @@ TEST_P(RenderError, SaysWhyInOneLineAndLeavesNoFile) {
     writeSound(folder / "in.wav", impulse(1, 44100, 4410), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     std::ofstream(folder / "notaudio.wav") << "not audio\n";
     std::filesystem::create_directory(folder / "taken");
+    std::filesystem::create_symlink("in.wav", folder / "link.wav");
     const auto before = filesIn(folder.path());
 
     const auto result = runRender(expected.arguments, folder.path());
@@ -89,12 +90,26 @@ INSTANTIATE_TEST_SUITE_P(
                   kCommandLine,
                   "--set-text Measure=1/17: no value shows this; the parameter shows 1/16, 1/15, "
                   "1/14, 1/13, 1/12, 1/11, 1/10, 1/9, 1/8, 1/7, 1/6, 1/5, 1/4, 1/3, 1/2, 1/1"},
+        // What a parameter shows is listed in the order of its values, capped at about a line.
+        ErrorCase{"TextListStartsWhereTheValuesStart",
+                  {"--set-text", "Low Cutoff=warm", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--set-text Low Cutoff=warm: no value shows this; the parameter shows OFF to "
+                  "22.0 kHz"},
+        ErrorCase{"TextListOfALevelStartsSilent",
+                  {"--set-text", "Vol 2=loud", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "the parameter shows -INF dB to +6.0 dB (see --help)\n"},
+        ErrorCase{"TextListOfAPositionRunsLeftToRight",
+                  {"--set-text", "Pan 1=center", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "the parameter shows <- 50 to Auto 100% (see --help)\n"},
         ErrorCase{"ChoiceTakesOnlyItsExactText",
                   {"--set-text", "Filter=13 dB analog", "in.wav", "out.wav"},
                   kCommandLine,
                   "--set-text Filter=13 dB analog: no value shows this; the parameter shows "
-                  "6 dB digital, 12 dB digital, 18 dB digital, 24 dB digital, 6 dB analog, "
-                  "12 dB analog, 18 dB analog, 24 dB analog"},
+                  "6 dB digital, 12 dB digital, 18 dB digital, ..., 18 dB analog, 24 dB analog "
+                  "(8 in all)"},
         ErrorCase{"TextWithoutEquals",
                   {"--set-text", "Feedback", "in.wav", "out.wav"},
                   kCommandLine,
@@ -106,7 +121,34 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TempoNotAboveZero",
                   {"--tempo", "0", "in.wav", "out.wav"},
                   kCommandLine,
-                  "--tempo: 0 bpm is not above 0 and at most 999"},
+                  "--tempo: 0 bpm is outside what hosts send, above 0 up to 999 (Ondrel and "
+                  "OndrelLite reach 30 to 251)"},
+        ErrorCase{"ProgramBelowZero",
+                  {"--program", "-1", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--program: '-1' is not a program number; they count from 0 (--list shows the "
+                  "plug-in's)"},
+        ErrorCase{"OutputIsStandardOutput",
+                  {"in.wav", "-"},
+                  kCommandLine,
+                  "OUTPUT '-': ondrel-render writes a WAV file, not standard output; give a name"},
+        ErrorCase{"OutputIsTheInput",
+                  {"in.wav", "in.wav"},
+                  kCommandLine,
+                  "OUTPUT in.wav is the input file in.wav; the render would overwrite it"},
+        ErrorCase{"OutputIsTheInputByAnotherPath",
+                  {"in.wav", "taken/../in.wav"},
+                  kCommandLine,
+                  "OUTPUT taken/../in.wav is the input file in.wav"},
+        ErrorCase{"OutputIsALinkToTheInput",
+                  {"in.wav", "link.wav"},
+                  kCommandLine,
+                  "OUTPUT link.wav is the input file in.wav"},
+        ErrorCase{"UnknownShortPluginName",
+                  {"--plugin", "Lit", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--plugin Lit: no such file; the short names are ondrel and lite (in any case, "
+                  "with or without .so), anything else is a plug-in's path"},
         ErrorCase{"MeterNotAFraction",
                   {"--meter", "4", "in.wav", "out.wav"},
                   kCommandLine,

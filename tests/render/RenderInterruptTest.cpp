@@ -2,11 +2,16 @@
 // says why, and the process ends by that same signal (a shell reports 130 for Ctrl-C).
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "InterruptCleanup.h"
 #include "RenderCommand.h"
 #include "SoundFiles.h"
 
@@ -40,9 +45,70 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Interrupted,
     testing::Values(InterruptCase{"CtrlC", FAKE_SENDS_SIGINT, SIGINT, "interrupted"},
                     InterruptCase{"Terminated", FAKE_SENDS_SIGTERM, SIGTERM, "terminated"},
+                    InterruptCase{"HungUp", FAKE_SENDS_SIGHUP, SIGHUP, "the terminal hung up"},
+                    InterruptCase{"Quit", FAKE_SENDS_SIGQUIT, SIGQUIT, "quit"},
                     InterruptCase{"PluginCrashes", FAKE_CRASHES, SIGSEGV,
+                                  "the plug-in crashed (segmentation fault)"},
+                    // The handler runs on a stack of its own.
+                    InterruptCase{"PluginOverflowsItsStack", FAKE_OVERFLOWS_STACK, SIGSEGV,
                                   "the plug-in crashed (segmentation fault)"},
                     InterruptCase{"PluginAborts", FAKE_ABORTS, SIGABRT, "the plug-in aborted"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+void waitForFile(const std::string& path) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+struct TwiceCase {
+    const char* what;
+    int signal;
+    const char* message;
+};
+
+void PrintTo(const TwiceCase& c, std::ostream* os) { *os << c.what; }
+
+class SignalledTwice : public testing::TestWithParam<TwiceCase> {};
+
+// The second copy lands while the first is being handled, in some runs early and in some late:
+// enough runs that a cleanup lost one time in three cannot pass.
+TEST_P(SignalledTwice, CleansUpOnceEveryTime) {
+    constexpr int kRuns = 30;
+    constexpr int kPauseStep = 3;
+    const auto& c = GetParam();
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 4410), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    for (int run = 0; run < kRuns; ++run) {
+        std::filesystem::remove(folder / "busy");
+        RunningRender render({"--plugin", FAKE_SPINS, "in.wav", "out.wav"}, folder.path());
+        waitForFile(folder / "busy");
+        render.signalProcessThenGroup(c.signal, std::chrono::microseconds(run * kPauseStep));
+        const auto result = render.finish();
+        EXPECT_EQ(result.signal, c.signal) << "run " << run;
+        EXPECT_EQ(result.err, std::string("ondrel-render: ") + c.message +
+                                  "; the unfinished output was removed\n")
+            << "run " << run;
+        EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"busy", "in.wav"}))
+            << "run " << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalledTwice,
+                         testing::Values(TwiceCase{"CtrlC", SIGINT, "interrupted"},
+                                         TwiceCase{"Terminated", SIGTERM, "terminated"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A crash outside any call into the plug-in is the renderer's own.
+TEST(InterruptCleanupDeathTest, NamesTheRendererWhenNoPluginCallRuns) {
+    EXPECT_EXIT(
+        {
+            ondrel::render::installInterruptCleanup();
+            std::raise(SIGSEGV);
+        },
+        testing::KilledBySignal(SIGSEGV),
+        "^ondrel-render: ondrel-render crashed \\(segmentation fault\\)\n$");
+}
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RenderCommand.h"
@@ -264,7 +267,10 @@ TEST(Listing, ShowsEveryParameterThenThePrograms) {
         << result.out;
     EXPECT_TRUE(std::regex_search(
         result.out, std::regex(R"(\n\s*8\s+High Cutoff\s+1\.000000\s+OFF\s+frequency\n)")));
-    EXPECT_NE(result.out.find("programs (current 0):\n    0  Default\n"), std::string::npos);
+    EXPECT_EQ(result.out.rfind("1 input, 1 output: it hears the mean of the file's channels\n", 0),
+              0u);
+    EXPECT_NE(result.out.find("programs (current 0):\n    0* Default\n    1  Default\n"),
+              std::string::npos);
     EXPECT_NE(result.out.find("   31  Default\n"), std::string::npos);
 }
 
@@ -278,6 +284,7 @@ TEST(Listing, ReadsValuesAndTextsAfterTheSettings) {
     EXPECT_TRUE(std::regex_search(
         result.out, std::regex(R"(\n\s*10\s+Feedback 2\s+0\.500000\s+50%\s+amount\n)")));
     EXPECT_NE(result.out.find("programs (current 3):"), std::string::npos);
+    EXPECT_NE(result.out.find("\n    3* Default\n"), std::string::npos);
 }
 
 // With no feedback the lite effect's last sound is its one echo at 16537. The quiet window that
@@ -394,6 +401,53 @@ TEST(Input, SeveralChannelsAreMixedToMonoForAOneInputPlugin) {
     const Sound out = readSound(folder / "out.wav");
     ASSERT_EQ(out.channels, 1);
     EXPECT_EQ(out.at(0, 0), 0.5f);
+}
+
+class ShortName : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+// Each spelling lists the same parameters as the plain short name.
+TEST_P(ShortName, NamesOurPluginInAnyCaseWithOrWithoutTheSuffix) {
+    const auto [spelling, plain] = GetParam();
+    const auto expected = runRender({"--list", "--plugin", plain}, ".");
+    const auto result = runRender({"--list", "--plugin", spelling}, ".");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, expected.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortName,
+                         testing::Values(std::pair{"Lite", "lite"},
+                                         std::pair{"ondrel-lite", "lite"},
+                                         std::pair{"OndrelLite.so", "lite"},
+                                         std::pair{"ONDREL", "ondrel"},
+                                         std::pair{"Ondrel.so", "ondrel"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.first)) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             }
+                             return name;
+                         });
+
+TEST(Version, IsPrintedAndNothingElseHappens) {
+    const auto result = runRender({"--version"}, ".");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(
+        std::regex_match(result.out, std::regex("ondrel-render [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << result.out;
+}
+
+// The link stays a link; the file it leads to, there or not yet, gets the render.
+TEST(Output, ThroughASymbolicLinkGoesToItsTarget) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 4410), kFloatWav);
+    std::filesystem::create_directory(folder / "renders");
+    std::filesystem::create_symlink("renders/target.wav", folder / "out.wav");
+    const auto result =
+        runRender({"--plugin", "lite", "--tail", "0", "in.wav", "out.wav"}, folder.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "out.wav"));
+    EXPECT_EQ(readSound(folder / "renders/target.wav").frames(), 4410);
+    EXPECT_EQ(filesIn(folder / "renders"), std::vector<std::string>{"target.wav"});
 }
 
 }  // namespace

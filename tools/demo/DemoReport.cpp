@@ -21,13 +21,15 @@ const char* channelName(int channel, int channels) {
     return channel == 0 ? "left" : channel == 1 ? "right" : "other";
 }
 
+// Times are whole milliseconds: the delays are whole frames, so an echo lands up to a frame from
+// its time on the beat, and a tenth of a millisecond below it would read as early.
 std::string echoesOf(const Recording& response, int channel) {
     const std::vector<Echo> echoes = findEchoes(response, channel);
     if (echoes.empty()) return "  none above -40 dBFS";
     std::string text;
     for (std::size_t i = 0; i < std::min(echoes.size(), kMostListed); ++i) {
         char echo[64];
-        std::snprintf(echo, sizeof echo, "  %.1f ms (%+.1f dB)", 1000.0 * echoes[i].seconds,
+        std::snprintf(echo, sizeof echo, "  %.0f ms (%+.1f dB)", 1000.0 * echoes[i].seconds,
                       echoes[i].levelDb);
         text += echo;
     }
