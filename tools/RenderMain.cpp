@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EchoPlot.h"
 #include "FileRenderer.h"
 #include "InterruptCleanup.h"
 #include "OutputPath.h"
@@ -99,6 +100,9 @@ int renderInputToOutput(const RenderOptions& options) {
                      TailRule::kUnknownGapSeconds);
     }
     output.commit();
+    if (!options.plot.empty()) {
+        drawEchoPlot({{options.output, readRecording(options.output)}}, options.plot);
+    }
 
     const double audioSeconds = double(summary.framesOut) / input.sampleRate();
     std::printf("%lld frames in, %lld frames out, %.2f s of audio, %.0fx faster than real time\n",

@@ -29,6 +29,8 @@ const char* const kUsage =
     "                             plug-in's longest echo gap, at most 30 s)\n"
     "  --block FRAMES             frames per processing block (default 512)\n"
     "  --pcm24                    write 24-bit PCM instead of 32-bit float\n"
+    "  --plot FILE.png            also draw the output's echoes per channel (level over\n"
+    "                             time) and the spectra of the first repeats\n"
     "  --list                     print the parameters and programs, render nothing\n"
     "  --version                  print the version\n";
 
@@ -165,6 +167,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             options.list = true;
         } else if (option == "--pcm24") {
             options.pcm24 = true;
+        } else if (option == "--plot") {
+            options.plot = value();
         } else if (option == "--plugin") {
             options.plugin = value();
         } else if (option == "--program") {
