@@ -1,7 +1,6 @@
 # `cmake --install` puts ondrel-render into <prefix>/bin, the licence and a README into
-# <prefix>/share/doc/ondrel and the plug-ins where Linux hosts look. `cpack` (run in the build
-# folder) packs the same files, laid out as under /usr/local, as
-# Ondrel-<version>-linux-<processor>.tar.gz.
+# <prefix>/share/doc/ondrel and the plug-ins where Linux hosts look (`cpack` packs the same
+# files, see OndrelLinuxPackage.cmake).
 # The plug-in folder is decided when installing, since --prefix may change the prefix then:
 # ONDREL_VST_INSTALL_DIR if set, else ~/.vst for a prefix inside the home folder (a user's own
 # install, e.g. --prefix ~/.local), else <prefix>/lib/vst.
@@ -25,22 +24,3 @@ install(CODE [[
   file(INSTALL DESTINATION "${ondrel_vst_dir}" TYPE MODULE
        FILES "$<TARGET_FILE:Ondrel>" "$<TARGET_FILE:OndrelLite>")
 ]])
-
-# Debian's names for the processors, which users of either know.
-if(ONDREL_ARCH_NAME STREQUAL "aarch64")
-  set(ondrel_package_processor arm64)
-else()
-  set(ondrel_package_processor ${ONDREL_ARCH_NAME})
-endif()
-set(CPACK_GENERATOR TGZ)
-set(CPACK_PACKAGE_NAME Ondrel)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(ONDREL_LINUX_PACKAGE "Ondrel-${PROJECT_VERSION}-linux-${ondrel_package_processor}")
-set(CPACK_PACKAGE_FILE_NAME ${ONDREL_LINUX_PACKAGE})
-# Installed for the prefix / and staged through DESTDIR (which file(INSTALL) prepends), so
-# the archive holds lib/ and share/ as they go under any prefix, and the staging folder is
-# never taken for a user's own prefix in the home folder.
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_INSTALL_PREFIX /)
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-include(CPack)

@@ -8,17 +8,8 @@ source scripts/packages.sh
 ondrel_require_packages "${ONDREL_WINDOWS_PACKAGES[@]}"
 
 build=${ONDREL_WINDOWS_BUILD_DIR:-build-windows}
-export WINEPREFIX="$PWD/$build/wine-prefix"
-mkdir -p "$WINEPREFIX"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer on the first start
-unset DISPLAY WAYLAND_DISPLAY
-
-# One server for every program of the run: otherwise each test waits for a new one to start
-# and stop, and CTest waits on the pipe it inherits.
-wineserver -p
-trap 'wineserver -k || true' EXIT
-wine cmd /c exit >/dev/null 2>&1  # sets the prefix up on the first run
+source scripts/wine-environment.sh
+ondrel_wine_environment "$build"
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
     -DCMAKE_BUILD_TYPE=Release >/dev/null

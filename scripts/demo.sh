@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything, then renders a few generated plucked notes through both plug-ins, at the
 # default program and at a setting with the filters in the feedback loop ("analog") and, for
-# Ondrel, auto-pan. Writes the WAV files into demo-output/ and says where the echoes land.
+# Ondrel, auto-pan. Writes the WAV files into demo-output/, says where the echoes land, and draws
+# them in demo-output/echoes.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -15,6 +16,8 @@ cmake --build "$build" -j "$(nproc)" >/dev/null
 mkdir -p "$out"
 "$build/ondrel-demo-input" "$out/notes.wav" "$out/click.wav"
 
+plotted=()  # the picture's rows: click render, title
+
 # render NAME PLUGIN DESCRIPTION [--set NAME=VALUE]...
 render() {
     local name=$1 plugin=$2 description=$3
@@ -24,6 +27,7 @@ render() {
         "$out/click.wav" "$out/$name-click.wav" >/dev/null
     echo "$name.wav: $description"
     "$build/ondrel-demo-report" "$out/$name-click.wav" "$out/$name.wav"
+    plotted+=("$out/$name-click.wav" "$description")
 }
 
 analog=(--set Filter=0.7 --set "High Cutoff=0.5" --set "Low Cutoff=0.2")
@@ -38,5 +42,7 @@ render ondrel-analog-autopan ondrel "Ondrel, analog filters in the loop, both li
 render lite-default lite "OndrelLite, default program (dry signal and one line, 3/4 of a beat long)"
 render lite-analog lite "OndrelLite, analog filters in the loop" \
     "${analog[@]}" --set Feedback=0.6
+"$build/ondrel-demo-plot" "$out/echoes.png" "${plotted[@]}"
 echo
-echo "The WAV files are in $out/ (32-bit float, 44.1 kHz)."
+echo "The WAV files are in $out/ (32-bit float, 44.1 kHz); $out/echoes.png shows the echoes of"
+echo "the click per channel over time, and the spectra of the first repeats."

@@ -5,6 +5,10 @@ ONDREL_PACKAGES=(cmake g++ make pkg-config binutils libgtest-dev libbenchmark-de
 # The LV2 bundles' headers, and the LV2 tools and hosts their tests run (sordi holds
 # sord_validate, which lv2_validate calls).
 ONDREL_PACKAGES+=(lv2-dev sordi lilv-utils lv2file ecasound)
+# qtractor's plug-in scanner loads the CLAP files as a host nobody on the project wrote.
+ONDREL_PACKAGES+=(qtractor)
+# The renderer's pictures, and cpack's .deb (file and dpkg-shlibdeps find what each file links).
+ONDREL_PACKAGES+=(libcairo2-dev file dpkg-dev)
 # Another reader of the WAV files the renderer writes, strict about their headers.
 ONDREL_PACKAGES+=(sox)
 # The sanitizer and fuzzing build: clang with its sanitizer runtimes and libFuzzer.

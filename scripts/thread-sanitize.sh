@@ -12,9 +12,10 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
     -DONDREL_THREAD_SANITIZE=ON -DONDREL_BUILD_BENCHMARKS=OFF >/dev/null
 # Only these: the tests that replace the allocator cannot link against the sanitizer's own.
 cmake --build "$build" -j "$(nproc)" \
-    --target ondrel_concurrency_test ondrel_hardening_test ardour_replay_test
+    --target ondrel_concurrency_test ondrel_hardening_test ardour_replay_test clap_state_test
 
 export TSAN_OPTIONS="suppressions=$PWD/scripts/thread-sanitizer-suppressions.txt ${TSAN_OPTIONS:-}"
 "$build/tests/hardening/ondrel_concurrency_test"
 "$build/tests/hardening/ondrel_hardening_test" --gtest_filter='*Concurrent*'
 "$build/tests/ardour/ardour_replay_test"
+"$build/tests/clap/clap_state_test" --gtest_filter='*AnotherThread*'

@@ -77,6 +77,33 @@ bool countForText(const ParameterDescription& parameter, const Folded& wanted, f
     return true;
 }
 
+// Floats tried on either side of a parsed value whose display rounds to a neighbouring text:
+// "-0.0 dB" and "<- 0" lie one float below the value their numbers give.
+constexpr int kMostNudges = 8;
+
+bool showsText(const ParameterDescription& parameter, float value, const Folded& wanted) {
+    Folded shown;
+    foldedDisplay(parameter, value, shown);
+    if (std::strcmp(shown, wanted) == 0) return true;
+    Folded withoutLabel;
+    return stripLabel(wanted, parameter.label(value), withoutLabel) &&
+           std::strcmp(shown, withoutLabel) == 0;
+}
+
+// The value itself when it shows the text, else the nearest float within a few that does.
+float nudgedToText(const ParameterDescription& parameter, float value, const Folded& wanted) {
+    if (showsText(parameter, value, wanted)) return value;
+    float below = value;
+    float above = value;
+    for (int n = 0; n < kMostNudges; ++n) {
+        below = std::nextafter(below, 0.0f);
+        above = std::nextafter(above, 1.0f);
+        if (showsText(parameter, below, wanted)) return below;
+        if (showsText(parameter, above, wanted)) return above;
+    }
+    return value;
+}
+
 bool continuousForText(const ParameterDescription& parameter, const Folded& wanted, float& value) {
     float candidate = 0.0f;
     bool found = parameter.valueOf(wanted, candidate);
@@ -87,7 +114,7 @@ bool continuousForText(const ParameterDescription& parameter, const Folded& want
     }
     if (!found) return false;
     if (candidate >= 0.0f && candidate <= 1.0f) {
-        value = candidate;
+        value = nudgedToText(parameter, candidate, wanted);
         return true;
     }
     // A number just past either end still names that end when the end shows it.

@@ -1,5 +1,6 @@
 #include "OwnEffects.h"
 
+#include "ClapIds.h"
 #include "ClassId.h"
 #include "TapeDelay.h"
 #include "TapeDelayCI.h"
@@ -9,7 +10,7 @@ namespace {
 
 // The VST 2 build by its unique id, the VST 3 one by the class id derived from it and the name.
 template <class Effect>
-bool is(const host::Plugin& plugin, const char* name) {
+bool is(const host::Plugin& plugin, const char* name, const char* clapId) {
     const uint32_t id = uint32_t(Effect::kUniqueId);
     switch (plugin.format()) {
         case host::PluginFormat::kVst2:
@@ -19,6 +20,8 @@ bool is(const host::Plugin& plugin, const char* name) {
             return plugin.identifier() ==
                    vst3::vst2CompatibleClassId(vst3::ClassRole::kComponent, Effect::kUniqueId, name)
                        .hex();
+        case host::PluginFormat::kClap:
+            return plugin.identifier() == clapId;
         default:
             return false;
     }
@@ -32,10 +35,20 @@ int32_t OwnParameters::indexOf(const std::string& symbol) const {
     return -1;
 }
 
+float OwnParameters::hostValue(int32_t index, float value) const {
+    if (!clap || index >= count || !table[index].isStepped()) return value;
+    const ParameterDescription& parameter = table[index];
+    const int32_t lastStep = parameter.stepCount - 1;
+    const int32_t step = parameter.stepOf(value);
+    return step >= lastStep ? 1.0f : float((double(step) + 0.5) / double(lastStep));
+}
+
 OwnParameters ownParameters(const host::Plugin& plugin) {
-    if (is<TapeDelay>(plugin, "Ondrel")) return {TapeDelay::kParameters, TapeDelay::kNumParams};
-    if (is<TapeDelayCI>(plugin, "OndrelLite"))
-        return {TapeDelayCI::kParameters, TapeDelayCI::kNumParams};
+    const bool clap = plugin.format() == host::PluginFormat::kClap;
+    if (is<TapeDelay>(plugin, "Ondrel", clap::kOndrelId))
+        return {TapeDelay::kParameters, TapeDelay::kNumParams, clap};
+    if (is<TapeDelayCI>(plugin, "OndrelLite", clap::kOndrelLiteId))
+        return {TapeDelayCI::kParameters, TapeDelayCI::kNumParams, clap};
     return {};
 }
 

@@ -18,9 +18,17 @@ struct OwnParameters {
     const ParameterDescription* table = nullptr;
     int32_t count = 0;
 
+    // A CLAP build: its stepped parameters count whole steps, which the host's 0..1 spans
+    // evenly (host::ClapPlugin).
+    bool clap = false;
+
     explicit operator bool() const { return table != nullptr; }
     // The index of the parameter with this symbol; -1 when there is none.
     int32_t indexOf(const std::string& symbol) const;
+    // What the plug-in takes for the table's value at index: that value for a VST build, for a
+    // CLAP build the middle of the same step on its evenly split 0..1. Indices past the table
+    // (the CLAP bypass) take the value as it is.
+    float hostValue(int32_t index, float value) const;
 };
 
 OwnParameters ownParameters(const host::Plugin& plugin);

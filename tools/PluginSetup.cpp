@@ -37,8 +37,9 @@ void setOwnTempo(host::Plugin& plugin, const OwnParameters& own, double bpm) {
                                std::to_string(int(fastestWhole) + 1) + " bpm");
     }
     const double whole = std::min(std::floor(bpm), fastestWhole);
-    plugin.setParameter(tempoIndex, tempo.stepValue(int32_t(whole - slowest)));
-    plugin.setParameter(fineIndex, float(bpm - whole));
+    plugin.setParameter(tempoIndex,
+                        own.hostValue(tempoIndex, tempo.stepValue(int32_t(whole - slowest))));
+    plugin.setParameter(fineIndex, own.hostValue(fineIndex, float(bpm - whole)));
 }
 
 }  // namespace
@@ -48,12 +49,13 @@ void setUpPlugin(host::Plugin& plugin, const RenderOptions& options, float sampl
     plugin.setBlockSize(options.blockSize);
     checkProgram(plugin, options.program);
     if (plugin.numPrograms() > 0) plugin.setProgram(options.program);
-    if (const OwnParameters own = ownParameters(plugin); options.tempo && own)
-        setOwnTempo(plugin, own, *options.tempo);
+    const OwnParameters own = ownParameters(plugin);
+    if (options.tempo && own) setOwnTempo(plugin, own, *options.tempo);
     for (const ParameterAssignment& assignment : options.assignments) {
         const int32_t index = findParameter(plugin, assignment.parameter);
-        plugin.setParameter(index, assignment.text ? valueShowing(plugin, index, *assignment.text)
-                                                   : assignment.value);
+        const float value =
+            assignment.text ? valueShowing(plugin, index, *assignment.text) : assignment.value;
+        plugin.setParameter(index, own.hostValue(index, value));
     }
 }
 

@@ -1,10 +1,11 @@
-// ondrel-render: runs an audio file through a VST plug-in and writes the result as WAV.
+// ondrel-render: runs an audio file through a VST or CLAP plug-in and writes the result as WAV.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "EchoPlot.h"
 #include "FileRenderer.h"
 #include "InterruptCleanup.h"
 #include "OutputPath.h"
@@ -99,6 +100,9 @@ int renderInputToOutput(const RenderOptions& options) {
                      TailRule::kUnknownGapSeconds);
     }
     output.commit();
+    if (!options.plot.empty()) {
+        drawEchoPlot({{options.output, readRecording(options.output)}}, options.plot);
+    }
 
     const double audioSeconds = double(summary.framesOut) / input.sampleRate();
     std::printf("%lld frames in, %lld frames out, %.2f s of audio, %.0fx faster than real time\n",

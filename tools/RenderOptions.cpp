@@ -12,10 +12,12 @@ const char* const kUsage =
     "usage: ondrel-render [options] INPUT OUTPUT\n"
     "       ondrel-render --list [--plugin P] [--program N] [--set NAME=VALUE]...\n"
     "                            [--set-text NAME=TEXT]... [--tempo BPM]\n"
-    "Runs an audio file through a VST 2 or VST 3 plug-in and writes a WAV file.\n"
+    "Runs an audio file through a VST 2, VST 3 or CLAP plug-in and writes a WAV file.\n"
     "  --plugin ondrel|lite|PATH  the plug-in (default ondrel); the short names in any case,\n"
-    "                             with or without .so (OndrelLite.so, ondrel-lite); with\n"
-    "                             .vst3 the VST 3 builds (lite.vst3); PATH.vst3 any bundle\n"
+    "                             with or without .so (OndrelLite.so, ondrel-lite);\n"
+    "                             with .vst3 or .clap they name the VST 3 and CLAP builds\n"
+    "                             (lite.vst3, ondrel.clap); PATH.vst3 any VST 3 bundle,\n"
+    "                             PATH.clap any CLAP file\n"
     "  --program N                program to apply first (default 0)\n"
     "  --set NAME=VALUE           set a parameter by name or index to a value in 0..1\n"
     "  --set-text NAME=TEXT       set a parameter to the value that shows TEXT (\"55%\")\n"
@@ -28,6 +30,8 @@ const char* const kUsage =
     "                             plug-in's longest echo gap, at most 30 s)\n"
     "  --block FRAMES             frames per processing block (default 512)\n"
     "  --pcm24                    write 24-bit PCM instead of 32-bit float\n"
+    "  --plot FILE.png            also draw the output's echoes per channel (level over\n"
+    "                             time) and the spectra of the first repeats\n"
     "  --list                     print the parameters and programs, render nothing\n"
     "  --version                  print the version\n";
 
@@ -164,6 +168,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             options.list = true;
         } else if (option == "--pcm24") {
             options.pcm24 = true;
+        } else if (option == "--plot") {
+            options.plot = value();
         } else if (option == "--plugin") {
             options.plugin = value();
         } else if (option == "--program") {

@@ -25,6 +25,7 @@ struct RenderOptions {
     int meterDenominator = 4;
     int blockSize = 512;
     bool pcm24 = false;
+    std::string plot;  // a picture of the output's echoes to write; empty: none
     bool list = false;
     bool help = false;
     bool version = false;

@@ -1,6 +1,6 @@
 # Installs the build into a system-style prefix and into one inside a (stand-in) home folder,
-# checks where the files land (VST 3 bundles, and LV2 bundles if built), and that each installed
-# ondrel-render finds its plug-ins.
+# checks where the files land (the VST 3 bundles and the CLAP files, the LV2 bundles if built),
+# and that each installed ondrel-render finds its plug-ins.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(home "${WORK_DIR}/home")
 file(MAKE_DIRECTORY "${home}")
@@ -23,7 +23,7 @@ function(expect_files)
 endfunction()
 
 function(expect_listing executable)
-  foreach(plugin lite lite.vst3)
+  foreach(plugin lite lite.vst3 lite.clap)
     run("${executable}" --list --plugin ${plugin})
     if(NOT run_output MATCHES "Tempo")
       message(FATAL_ERROR "${executable} did not list ${plugin}:\n${run_output}")
@@ -42,9 +42,10 @@ endfunction()
 set(system "${WORK_DIR}/system")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${system}")
 expect_files("${system}/bin/ondrel-render" "${system}/lib/vst/Ondrel.so"
-             "${system}/lib/vst/OndrelLite.so" "${system}/share/doc/ondrel/LICENSE")
-if(EXISTS "${home}/.vst")
-  message(FATAL_ERROR "a system prefix installed into ~/.vst")
+             "${system}/lib/vst/OndrelLite.so" "${system}/share/doc/ondrel/LICENSE"
+             "${system}/lib/clap/Ondrel.clap" "${system}/lib/clap/OndrelLite.clap")
+if(EXISTS "${home}/.vst" OR EXISTS "${home}/.clap")
+  message(FATAL_ERROR "a system prefix installed into ~/.vst or ~/.clap")
 endif()
 expect_vst3_bundles("${system}/lib/vst3")
 if(EXISTS "${home}/.vst3")
@@ -67,8 +68,9 @@ endif()
 
 set(user "${home}/.local")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${user}")
-expect_files("${user}/bin/ondrel-render" "${home}/.vst/Ondrel.so" "${home}/.vst/OndrelLite.so")
-if(EXISTS "${user}/lib/vst")
+expect_files("${user}/bin/ondrel-render" "${home}/.vst/Ondrel.so" "${home}/.vst/OndrelLite.so"
+             "${home}/.clap/Ondrel.clap" "${home}/.clap/OndrelLite.clap")
+if(EXISTS "${user}/lib/vst" OR EXISTS "${user}/lib/clap")
   message(FATAL_ERROR "a prefix in the home folder installed plug-ins under it")
 endif()
 expect_vst3_bundles("${home}/.vst3")

@@ -1,6 +1,6 @@
 # Installs the Windows build into a fresh folder and packs its ZIP, and checks that each holds
-# the two DLLs, the two VST 3 bundles, README-windows.txt and the licence, and nothing else, the
-# texts with Windows line endings.
+# the two DLLs, the two VST 3 bundles, the two CLAP files, README-windows.txt and the licence,
+# and nothing else, the texts with Windows line endings.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -13,8 +13,8 @@ function(run)
 endfunction()
 
 set(licences Ondrel.vst3/Contents/Resources/LICENSE OndrelLite.vst3/Contents/Resources/LICENSE)
-set(expected "LICENSE.txt;Ondrel.dll;Ondrel.vst3/Contents/Resources/LICENSE"
-             "Ondrel.vst3/Contents/x86_64-win/Ondrel.vst3;OndrelLite.dll"
+set(expected "LICENSE.txt;Ondrel.clap;Ondrel.dll;Ondrel.vst3/Contents/Resources/LICENSE"
+             "Ondrel.vst3/Contents/x86_64-win/Ondrel.vst3;OndrelLite.clap;OndrelLite.dll"
              "OndrelLite.vst3/Contents/Resources/LICENSE"
              "OndrelLite.vst3/Contents/x86_64-win/OndrelLite.vst3;README-windows.txt")
 

@@ -1,6 +1,9 @@
-# cmake -DOBJDUMP=<objdump> -DPLUGIN=<file.dll> -P CheckDllExports.cmake
-# Fails unless the DLL exports exactly VSTPluginMain and main, both at one address, and imports
-# from no library but KERNEL32.dll and msvcrt.dll, which every Windows has.
+# cmake -DOBJDUMP=<objdump> -DPLUGIN=<file.dll> [-DEXPECTED=<names>] -P CheckDllExports.cmake
+# Fails unless the DLL exports exactly EXPECTED (by default VSTPluginMain and main), all at one
+# address, and imports from no library but KERNEL32.dll and msvcrt.dll, which every Windows has.
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED "VSTPluginMain;main")
+endif()
 execute_process(COMMAND ${OBJDUMP} -p ${PLUGIN}
   OUTPUT_VARIABLE headers ERROR_VARIABLE error RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -14,8 +17,8 @@ string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[^\n]*\n)
 string(REGEX MATCHALL "[^ \t\n]+\n" names "${CMAKE_MATCH_1}")
 list(TRANSFORM names STRIP)
 list(SORT names)
-if(NOT names STREQUAL "VSTPluginMain;main")
-  message(FATAL_ERROR "${PLUGIN} exports [${names}], expected [VSTPluginMain;main]")
+if(NOT names STREQUAL EXPECTED)
+  message(FATAL_ERROR "${PLUGIN} exports [${names}], expected [${EXPECTED}]")
 endif()
 
 string(REGEX MATCH "Export Address Table -- Ordinal Base[^\n]*\n(([ \t]+\\[[^\n]*\n)*)" rva_block
@@ -24,7 +27,7 @@ string(REGEX MATCHALL "Export RVA = 0x[0-9a-f]+|[0-9a-f]+ Export RVA" addresses 
 list(REMOVE_DUPLICATES addresses)
 list(LENGTH addresses address_count)
 if(NOT address_count EQUAL 1)
-  message(FATAL_ERROR "${PLUGIN}: the two names are not one function: [${addresses}]")
+  message(FATAL_ERROR "${PLUGIN}: the names are not one entry point: [${addresses}]")
 endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")

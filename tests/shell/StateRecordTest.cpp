@@ -29,6 +29,7 @@ class ChunkedSource final : public ByteSource {
     ChunkedSource(const std::vector<uint8_t>& bytes, int64_t chunk) : bytes(bytes), chunk(chunk) {}
     int64_t read(void* buffer, int64_t size) override {
         const int64_t n = std::min({size, chunk, int64_t(bytes.size() - offset)});
+        // An empty record has no data to copy from, not even a null pointer's worth.
         if (n > 0) std::memcpy(buffer, bytes.data() + offset, std::size_t(n));
         offset += std::size_t(n);
         return n;
