@@ -1,7 +1,7 @@
-# `cmake --install` on the Windows build puts the two DLLs, the two CLAP files,
-# README-windows.txt and the licence into one folder (by default install/ in the build folder; --prefix chooses another), the
-# files a user copies. `cpack` (run in the build folder) zips the same files as
-# Ondrel-<version>-win64.zip.
+# `cmake --install` on the Windows build puts the two DLLs, the two VST 3 bundles, the two CLAP
+# files, README-windows.txt and the licence into one folder (by default install/ in the build
+# folder; --prefix chooses another), the files a user copies. `cpack` (run in the build folder)
+# zips the same files as Ondrel-<version>-win64.zip.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX "${CMAKE_BINARY_DIR}/install" CACHE PATH "Install folder" FORCE)
 endif()
@@ -15,6 +15,12 @@ configure_file(packaging/README-windows.txt "${ondrel_windows_texts}/README-wind
 configure_file(LICENSE "${ondrel_windows_texts}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
 install(FILES "${ondrel_windows_texts}/README-windows.txt" "${ondrel_windows_texts}/LICENSE.txt"
         DESTINATION .)
+foreach(bundle OndrelVst3 OndrelLiteVst3)
+  get_target_property(name ${bundle} OUTPUT_NAME)
+  install(TARGETS ${bundle} LIBRARY DESTINATION ${name}.vst3/Contents/${ONDREL_VST3_ARCH_FOLDER})
+  install(FILES "${ondrel_windows_texts}/LICENSE.txt" DESTINATION ${name}.vst3/Contents/Resources
+          RENAME LICENSE)
+endforeach()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Ondrel)

@@ -17,6 +17,8 @@ class SharedLibrary {
 
     // The address of an exported symbol, or null when the library has none by that name.
     void* symbol(const char* name) const;
+    // What the platform's loader answered (VST 3's ModuleEntry takes it).
+    void* nativeHandle() const { return handle; }
 
   private:
     void* handle;

@@ -1,19 +1,25 @@
 #include "OwnEffects.h"
 
 #include "ClapIds.h"
+#include "ClassId.h"
 #include "TapeDelay.h"
 #include "TapeDelayCI.h"
 
 namespace ondrel::render {
 namespace {
 
+// The VST 2 build by its unique id, the VST 3 one by the class id derived from it and the name.
 template <class Effect>
-bool is(const host::Plugin& plugin, const char* clapId) {
+bool is(const host::Plugin& plugin, const char* name, const char* clapId) {
     const uint32_t id = uint32_t(Effect::kUniqueId);
-    const std::string code{char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
     switch (plugin.format()) {
         case host::PluginFormat::kVst2:
-            return plugin.identifier() == code;
+            return plugin.identifier() ==
+                   std::string{char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+        case host::PluginFormat::kVst3:
+            return plugin.identifier() ==
+                   vst3::vst2CompatibleClassId(vst3::ClassRole::kComponent, Effect::kUniqueId, name)
+                       .hex();
         case host::PluginFormat::kClap:
             return plugin.identifier() == clapId;
         default:
@@ -39,9 +45,9 @@ float OwnParameters::hostValue(int32_t index, float value) const {
 
 OwnParameters ownParameters(const host::Plugin& plugin) {
     const bool clap = plugin.format() == host::PluginFormat::kClap;
-    if (is<TapeDelay>(plugin, clap::kOndrelId))
+    if (is<TapeDelay>(plugin, "Ondrel", clap::kOndrelId))
         return {TapeDelay::kParameters, TapeDelay::kNumParams, clap};
-    if (is<TapeDelayCI>(plugin, clap::kOndrelLiteId))
+    if (is<TapeDelayCI>(plugin, "OndrelLite", clap::kOndrelLiteId))
         return {TapeDelayCI::kParameters, TapeDelayCI::kNumParams, clap};
     return {};
 }

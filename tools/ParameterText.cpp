@@ -205,6 +205,7 @@ std::string whatItShows(const ParameterDescription& parameter) {
 }  // namespace
 
 float valueShowing(host::Plugin& plugin, int32_t index, const std::string& text) {
+    // The bypass of the VST 3 and CLAP builds comes after the table.
     if (const OwnParameters own = ownParameters(plugin); own && index < own.count) {
         const ParameterDescription& parameter = own.table[index];
         float value = 0.0f;

@@ -1,8 +1,8 @@
-// Both plug-ins, loaded as built, render a fixed table of sessions: every output sample and
-// every text the host reads afterwards go into one digest per session, which must equal the
-// one written here. The table and the digests are the same for the Linux and the Windows
-// build: a platform whose sines, logarithms or formatting differ in a way anyone can hear or
-// read fails here. A digest changes only with a deliberate change of what the effects do.
+// Both plug-ins, loaded as built (VST 2 and VST 3), render a fixed table of sessions: every
+// output sample and every text the host reads afterwards go into one digest per session, which
+// must equal the one written here. The table and the digests are the same for the Linux and the
+// Windows build: a platform whose sines, logarithms or formatting differ in a way anyone can
+// hear or read fails here. A digest changes only with a deliberate change of what the effects do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +66,7 @@ struct SessionCase {
     std::vector<Setting> settings;
     std::vector<int32_t> blockSplit;  // block lengths, repeated until the input ends
     uint64_t digest;
+    uint64_t vst3Digest;  // the same session through the VST 3 bundle, whose texts differ
 };
 
 void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.what; }
@@ -74,7 +75,7 @@ void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.what; }
 constexpr std::size_t kFrames = 100000;
 
 // Every parameter's name, value text and label as the host reads them now.
-void addTexts(Digest& digest, const HostedPlugin& plugin) {
+void addTexts(Digest& digest, const ondrel::host::Plugin& plugin) {
     for (int32_t p = 0; p < plugin.numParameters(); ++p) {
         digest.add(plugin.parameterName(p));
         digest.add(plugin.parameterDisplay(p));
@@ -82,8 +83,8 @@ void addTexts(Digest& digest, const HostedPlugin& plugin) {
     }
 }
 
-uint64_t renderSession(const SessionCase& session) {
-    auto plugin = HostedPlugin::load(session.path);
+uint64_t renderSession(const SessionCase& session, const char* path) {
+    auto plugin = ondrel::host::loadPlugin(path, {});
     plugin->setSampleRate(session.sampleRate);
     const int32_t longest = *std::max_element(session.blockSplit.begin(), session.blockSplit.end());
     plugin->setBlockSize(longest);
@@ -129,14 +130,26 @@ constexpr float kAutoPan = 0.85f;
 class SessionDigest : public testing::TestWithParam<SessionCase> {};
 
 TEST_P(SessionDigest, OutputAndTextsMatchTheDigest) {
-    EXPECT_EQ(hex(renderSession(GetParam())), hex(GetParam().digest));
+    EXPECT_EQ(hex(renderSession(GetParam(), GetParam().path)), hex(GetParam().digest));
+}
+
+// The VST 3 bundle of the same effect, on every platform as on every other.
+TEST_P(SessionDigest, Vst3BundleMatchesItsDigest) {
+    const bool stereo = std::strcmp(GetParam().path, ONDREL_PLUGIN) == 0;
+    const char* bundle = stereo ? ONDREL_VST3_PLUGIN : ONDREL_LITE_VST3_PLUGIN;
+    EXPECT_EQ(hex(renderSession(GetParam(), bundle)), hex(GetParam().vst3Digest));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, SessionDigest,
     testing::Values(
-        SessionCase{
-            "OndrelDefaultProgram", ONDREL_PLUGIN, 44100.0f, {}, {512}, 0xF1D8F7078A200F9Aull},
+        SessionCase{"OndrelDefaultProgram",
+                    ONDREL_PLUGIN,
+                    44100.0f,
+                    {},
+                    {512},
+                    0xF1D8F7078A200F9Aull,
+                    0xA73BC6F7C90961F9ull},
         SessionCase{"OndrelDigitalOneStageSine",
                     ONDREL_PLUGIN,
                     48000.0f,
@@ -150,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Stereo::kSpeed1, 0.1f},
                      {Stereo::kPan2, 0.2f}},
                     {1, 7, 255, 1024, 33},
-                    0x4C50D8C5D36F3A22ull},
+                    0x4C50D8C5D36F3A22ull, 0x7BEF37AB27E7B65Cull},
         SessionCase{"OndrelDigitalTwoStagesSquare",
                     ONDREL_PLUGIN,
                     22050.0f,
@@ -164,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Stereo::kWave2, kTriangle},
                      {Stereo::kSpeed2, 0.2f}},
                     {333, 17},
-                    0x54F10DDCACA0A3F3ull},
+                    0x54F10DDCACA0A3F3ull, 0x96EEF6F4252EA31Aull},
         SessionCase{"OndrelAnalogThreeStagesTriangle",
                     ONDREL_PLUGIN,
                     96000.0f,
@@ -180,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Stereo::kWave1, kTriangle},
                      {Stereo::kSpeed1, 0.0f}},
                     {4096, 1, 99},
-                    0x469DBD5057F0614Aull},
+                    0x469DBD5057F0614Aull, 0xCD28159B21BD3D3Eull},
         SessionCase{"OndrelAnalogFourStagesSawUp",
                     ONDREL_PLUGIN,
                     44100.0f,
@@ -199,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Stereo::kWave2, kSawDown},
                      {Stereo::kSpeed2, 0.6f}},
                     {64, 3, 500},
-                    0xF642C904463B439Dull},
+                    0xF642C904463B439Dull, 0x0B38CD4AEC0FFE36ull},
         SessionCase{"OndrelAnalogOneStageSawDown",
                     ONDREL_PLUGIN,
                     88200.0f,
@@ -211,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Stereo::kWave2, kSawDown},
                      {Stereo::kSpeed2, 0.15f}},
                     {2048, 127},
-                    0x1D89DA965424C86Aull},
+                    0x1D89DA965424C86Aull, 0x3FB6CC7248EB5E04ull},
         SessionCase{"OndrelDigitalFourStages",
                     ONDREL_PLUGIN,
                     32000.0f,
@@ -219,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Stereo::kLowCutoff, 0.5f},
                      {Stereo::kHighCutoff, 0.8f}},
                     {160},
-                    0x0A8E3B6646B33F23ull},
+                    0x0A8E3B6646B33F23ull, 0x4BE40DDFDDF6EEA6ull},
         SessionCase{"OndrelAnalogTwoStages",
                     ONDREL_PLUGIN,
                     44100.0f,
@@ -228,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Stereo::kHighCutoff, 0.65f},
                      {Stereo::kFeedback1, 1.0f}},
                     {441, 2},
-                    0x734B50F975247514ull},
+                    0x734B50F975247514ull, 0xA72B364F3F9C54DBull},
         SessionCase{"OndrelDigitalThreeStages",
                     ONDREL_PLUGIN,
                     44100.0f,
@@ -236,9 +249,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {Stereo::kLowCutoff, 0.4f},
                      {Stereo::kHighCutoff, 0.5f}},
                     {1000},
-                    0xBD157DE08B8505AAull},
-        SessionCase{
-            "LiteDefaultProgram", ONDREL_LITE_PLUGIN, 44100.0f, {}, {512}, 0x098372E2DEFF8D2Eull},
+                    0xBD157DE08B8505AAull, 0xF5C2C79F505FA39Bull},
+        SessionCase{"LiteDefaultProgram",
+                    ONDREL_LITE_PLUGIN,
+                    44100.0f,
+                    {},
+                    {512},
+                    0x098372E2DEFF8D2Eull,
+                    0x94A9F751BCAADC63ull},
         SessionCase{"LiteDigitalOneStage",
                     ONDREL_LITE_PLUGIN,
                     48000.0f,
@@ -249,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Lite::kFeedback, 0.8f},
                      {Lite::kMix, 0.3f}},
                     {1, 7, 255, 1024, 33},
-                    0x5D1D88D80C13D900ull},
+                    0x5D1D88D80C13D900ull, 0x4DECCA5626B69F65ull},
         SessionCase{"LiteDigitalThreeStages",
                     ONDREL_LITE_PLUGIN,
                     22050.0f,
@@ -258,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Lite::kHighCutoff, 0.45f},
                      {Lite::kMix, 0.75f}},
                     {333, 17},
-                    0xC8D0DF518A3DB987ull},
+                    0xC8D0DF518A3DB987ull, 0xAD92394A4E5D7FAEull},
         SessionCase{"LiteAnalogTwoStages",
                     ONDREL_LITE_PLUGIN,
                     96000.0f,
@@ -269,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Lite::kHighCutoff, 0.55f},
                      {Lite::kFeedback, 0.95f}},
                     {4096, 1, 99},
-                    0x76E3B6EE99873E6Eull},
+                    0x76E3B6EE99873E6Eull, 0xEEE1387BBB493E01ull},
         SessionCase{"LiteAnalogFourStages",
                     ONDREL_LITE_PLUGIN,
                     44100.0f,
@@ -280,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Lite::kFeedback, 1.0f},
                      {Lite::kMix, 0.0f}},
                     {64, 3, 500},
-                    0x4FB591CF3B7DC3CBull}),
+                    0x4FB591CF3B7DC3CBull, 0x4B4BF1CC3DD27388ull}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct TextsCase {

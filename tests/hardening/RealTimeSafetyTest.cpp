@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "HostCallback.h"
 #include "LinkedEffects.h"
+#include "Vst3Plugin.h"
 
 namespace ondrel::test {
 namespace {
@@ -134,6 +135,64 @@ TEST_P(RealTimeSafetyTest, AudioTimeCallsAllocateNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Effects, RealTimeSafetyTest, testing::ValuesIn(kLinkedEffects),
                          LinkedEffectName());
+
+class Vst3RealTimeSafetyTest : public testing::TestWithParam<const char*> {};
+
+// The VST 3 bundles: process with changes at many frames, the bypass switched, flushes, and the
+// controller's texts, all through host/, whose queues are made up front too.
+TEST_P(Vst3RealTimeSafetyTest, ProcessAndTextsAllocateNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the replaced allocator sees the program's allocations, not a module's";
+#endif
+    constexpr int32_t kMaxBlock = 4096;
+    auto plugin = host::Vst3Plugin::load(GetParam());
+    plugin->setSampleRate(48000.0f);
+    plugin->setBlockSize(kMaxBlock);
+    plugin->resume();
+    auto input = std::make_unique<float[]>(kMaxBlock);
+    auto left = std::make_unique<float[]>(kMaxBlock);
+    auto right = std::make_unique<float[]>(kMaxBlock);
+    for (int32_t i = 0; i < kMaxBlock; ++i) input[i] = i % 97 == 0 ? 1.0f : 0.0f;
+    float* inputs[] = {input.get()};
+    float* outputs[] = {left.get(), right.get()};
+    vst3::IEditController& controller = plugin->controller();
+    vst3::String128 text;
+    const int32_t params = plugin->numParameters();
+
+    allocations::startCounting();
+    double sum = 0.0;
+    for (float value : kValues) {
+        for (int32_t index = 0; index < params; ++index) {
+            const vst3::ParamID id = plugin->parameterId(index);
+            for (int32_t frame : {0, 1, 700, 4095}) plugin->setParameterAt(index, frame, value);
+            controller.getParamStringByValue(id, value, text);
+            sum += controller.getParamValueByString(id, text, sum);
+            sum += controller.normalizedParamToPlain(id, value);
+            sum += controller.getParamNormalized(id);
+        }
+        for (int32_t frames : {0, 1, 64, 512, kMaxBlock}) plugin->process(inputs, outputs, frames);
+        sum += plugin->processor().getTailSamples();
+    }
+    const allocations::Counts counts = allocations::stopCounting();
+
+    EXPECT_EQ(counts.allocations, 0u);
+    EXPECT_EQ(counts.frees, 0u);
+    volatile double kept = sum;
+    (void)kept;
+
+    // The counter sees the bundle's own allocations: reading a state takes a buffer there (the
+    // host's stream is made before counting).
+    host::MemoryStream state(plugin->saveState());
+    allocations::startCounting();
+    plugin->component().setState(&state);
+    EXPECT_GT(allocations::stopCounting().allocations, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, Vst3RealTimeSafetyTest,
+                         testing::Values(ONDREL_VST3_PLUGIN, ONDREL_LITE_VST3_PLUGIN),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "Ondrel" : "OndrelLite");
+                         });
 
 }  // namespace
 }  // namespace ondrel::test

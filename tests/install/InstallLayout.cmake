@@ -1,6 +1,6 @@
 # Installs the build into a system-style prefix and into one inside a (stand-in) home folder,
-# checks where the files land (LV2 bundles too, if built, and the CLAP files), and that each
-# installed ondrel-render finds its plug-ins.
+# checks where the files land (the VST 3 bundles and the CLAP files, the LV2 bundles if built),
+# and that each installed ondrel-render finds its plug-ins.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(home "${WORK_DIR}/home")
 file(MAKE_DIRECTORY "${home}")
@@ -23,11 +23,19 @@ function(expect_files)
 endfunction()
 
 function(expect_listing executable)
-  foreach(plugin lite lite.clap)
+  foreach(plugin lite lite.vst3 lite.clap)
     run("${executable}" --list --plugin ${plugin})
     if(NOT run_output MATCHES "Tempo")
       message(FATAL_ERROR "${executable} did not list ${plugin}:\n${run_output}")
     endif()
+  endforeach()
+endfunction()
+
+# Both VST 3 bundles, whole, in folder.
+function(expect_vst3_bundles folder)
+  foreach(name Ondrel OndrelLite)
+    expect_files("${folder}/${name}.vst3/Contents/${VST3_ARCH}/${name}.so"
+                 "${folder}/${name}.vst3/Contents/Resources/LICENSE")
   endforeach()
 endfunction()
 
@@ -38,6 +46,10 @@ expect_files("${system}/bin/ondrel-render" "${system}/lib/vst/Ondrel.so"
              "${system}/lib/clap/Ondrel.clap" "${system}/lib/clap/OndrelLite.clap")
 if(EXISTS "${home}/.vst" OR EXISTS "${home}/.clap")
   message(FATAL_ERROR "a system prefix installed into ~/.vst or ~/.clap")
+endif()
+expect_vst3_bundles("${system}/lib/vst3")
+if(EXISTS "${home}/.vst3")
+  message(FATAL_ERROR "a system prefix installed into ~/.vst3")
 endif()
 expect_listing("${system}/bin/ondrel-render")
 if(LV2)
@@ -60,6 +72,10 @@ expect_files("${user}/bin/ondrel-render" "${home}/.vst/Ondrel.so" "${home}/.vst/
              "${home}/.clap/Ondrel.clap" "${home}/.clap/OndrelLite.clap")
 if(EXISTS "${user}/lib/vst" OR EXISTS "${user}/lib/clap")
   message(FATAL_ERROR "a prefix in the home folder installed plug-ins under it")
+endif()
+expect_vst3_bundles("${home}/.vst3")
+if(EXISTS "${user}/lib/vst3")
+  message(FATAL_ERROR "a prefix in the home folder installed VST 3 bundles under it")
 endif()
 if(LV2)
   expect_files("${home}/.lv2/ondrel.lv2/ondrel.ttl" "${home}/.lv2/ondrel-lite.lv2/OndrelLite.so")

@@ -1,8 +1,8 @@
 # Packs the Linux build with CPack and checks the archive: one folder named as the package,
-# holding the plug-ins, the LV2 bundles, the CLAP files, the licence and the README as they go
-# under a prefix. A cross build is also installed into a prefix inside a (stand-in) home folder:
-# its plug-ins are for another machine, so they must land under the prefix, not in ~/.vst,
-# ~/.lv2 or ~/.clap.
+# holding the plug-ins, the LV2 and VST 3 bundles, the CLAP files, the licence and the README as
+# they go under a prefix. A cross build is also installed into a prefix inside a (stand-in) home
+# folder: its plug-ins are for another machine, so they must land under the prefix, not in
+# ~/.vst, ~/.lv2, ~/.vst3 or ~/.clap.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(home "${WORK_DIR}/home")
 file(MAKE_DIRECTORY "${home}")
@@ -27,6 +27,11 @@ foreach(bundle ondrel:Ondrel ondrel-lite:OndrelLite)
   endforeach()
 endforeach()
 
+foreach(name Ondrel OndrelLite)
+  list(APPEND plugin_files lib/vst3/${name}.vst3/Contents/${VST3_ARCH}/${name}.so
+       lib/vst3/${name}.vst3/Contents/Resources/LICENSE)
+endforeach()
+
 function(expect_files folder)
   foreach(file ${ARGN})
     if(NOT EXISTS "${folder}/${file}")
@@ -39,7 +44,7 @@ if(CROSS)
   set(user "${home}/.local")
   run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${user}")
   expect_files("${user}" ${plugin_files})
-  foreach(folder .vst .lv2 .clap)
+  foreach(folder .vst .lv2 .vst3 .clap)
     if(EXISTS "${home}/${folder}")
       message(FATAL_ERROR "a cross build installed into ~/${folder}")
     endif()
@@ -64,7 +69,8 @@ foreach(folder ${folders})
     message(FATAL_ERROR "the archive holds ${folder}, which goes under no prefix")
   endif()
 endforeach()
-if(EXISTS "${home}/.vst" OR EXISTS "${home}/.lv2" OR EXISTS "${home}/.clap")
+if(EXISTS "${home}/.vst" OR EXISTS "${home}/.lv2" OR EXISTS "${home}/.vst3" OR
+   EXISTS "${home}/.clap")
   message(FATAL_ERROR "packing installed into the home folder")
 endif()
 

@@ -1,6 +1,6 @@
 # Installs the Windows build into a fresh folder and packs its ZIP, and checks that each holds
-# the two DLLs, the two CLAP files, README-windows.txt and the licence, and nothing else, the
-# texts with Windows line endings.
+# the two DLLs, the two VST 3 bundles, the two CLAP files, README-windows.txt and the licence,
+# and nothing else, the texts with Windows line endings.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -12,7 +12,11 @@ function(run)
   endif()
 endfunction()
 
-set(expected "LICENSE.txt;Ondrel.clap;Ondrel.dll;OndrelLite.clap;OndrelLite.dll;README-windows.txt")
+set(licences Ondrel.vst3/Contents/Resources/LICENSE OndrelLite.vst3/Contents/Resources/LICENSE)
+set(expected "LICENSE.txt;Ondrel.clap;Ondrel.dll;Ondrel.vst3/Contents/Resources/LICENSE"
+             "Ondrel.vst3/Contents/x86_64-win/Ondrel.vst3;OndrelLite.clap;OndrelLite.dll"
+             "OndrelLite.vst3/Contents/Resources/LICENSE"
+             "OndrelLite.vst3/Contents/x86_64-win/OndrelLite.vst3;README-windows.txt")
 
 function(expect_only folder)
   file(GLOB_RECURSE found RELATIVE "${folder}" "${folder}/*")
@@ -21,7 +25,7 @@ function(expect_only folder)
     message(FATAL_ERROR "${folder} holds [${found}], expected [${expected}]")
   endif()
   # Read as bytes: a text read drops the CRs.
-  foreach(text README-windows.txt LICENSE.txt)
+  foreach(text README-windows.txt LICENSE.txt ${licences})
     file(READ "${folder}/${text}" hex HEX)
     string(REGEX MATCHALL ".." bytes "${hex}")
     set(previous "")

@@ -148,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--plugin", "Lit", "in.wav", "out.wav"},
                   kCommandLine,
                   "--plugin Lit: no such file; the short names are ondrel and lite (in any case, "
-                  "with or without .so), anything else is a plug-in's path"},
+                  "with or without .so; with .vst3 or .clap the VST 3 and CLAP builds), "
+                  "anything else is a plug-in's path"},
         ErrorCase{"MeterNotAFraction",
                   {"--meter", "4", "in.wav", "out.wav"},
                   kCommandLine,

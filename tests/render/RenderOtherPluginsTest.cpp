@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 44100, 512},
                     LatencyCase{"LspLimiterAt48000BlockBelowTheLatency",
                                 "/usr/lib/vst/lsp-plugins/limiter-mono.so", 48000, 100},
-                    LatencyCase{"ZamMaximiser", "/usr/lib/vst/ZaMaximX2-vst.so", 44100, 4096}),
+                    LatencyCase{"ZamMaximiser", "/usr/lib/vst/ZaMaximX2-vst.so", 44100, 4096},
+                    LatencyCase{"ZamMaximiserVst3", "/usr/lib/vst3/ZaMaximX2.vst3", 44100, 4096}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The stand-in says 2000 frames when switched on and 100 from its second block: the first block
