@@ -5,6 +5,9 @@ ONDREL_PACKAGES=(cmake g++ make pkg-config binutils libgtest-dev libbenchmark-de
 # The LV2 bundles' headers, and the LV2 tools and hosts their tests run (sordi holds
 # sord_validate, which lv2_validate calls).
 ONDREL_PACKAGES+=(lv2-dev sordi lilv-utils lv2file ecasound)
+# Ardour 7, whose VST3 scanner and Lua session tool the VST3 bundles' test runs (about 16 MB
+# of its own packages to fetch, and its libraries).
+ONDREL_PACKAGES+=(ardour)
 # The sanitizer and fuzzing build: clang with its sanitizer runtimes and libFuzzer.
 ONDREL_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows build: MinGW-w64 (its -posix compilers come with it), Wine to run the tests, and
