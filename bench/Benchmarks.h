@@ -15,5 +15,7 @@ void registerFloorBenchmarks();
 void registerZamDelayBenchmarks(const std::string& zamDelay);
 // Instantiation, program changes and a sweep over all parameters through the record.
 void registerLifecycleBenchmarks(const std::string& lite, const std::string& stereo);
+// One change of each parameter and the next block's recomputation of what it derives.
+void registerParameterChangeBenchmarks(const std::string& lite, const std::string& stereo);
 
 }  // namespace ondrel::bench

@@ -129,7 +129,9 @@ void RatioReporter::printSummary(std::ostream& out) const {
     }
     out << "  settings where impulse+silence costs more than 1.1x noise: " << slowerAfterImpulse
         << "\n  engine figures slower than the straightforward version: "
-        << slowerThanStraightforward << "\n\nLifecycle through the record, ns per call\n";
+        << slowerThanStraightforward
+        << "\n\nCalls through the record (lifecycle, and each parameter change with the next "
+           "block's recomputation), ns per call\n";
     for (const auto& [name, ns] : nsPerCall)
         out << "  " << name << ": " << format("%.0f", ns) << "\n";
 }

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     registerEngineBenchmarks(lite, stereo);
     registerStraightforwardBenchmarks();
     registerLifecycleBenchmarks(lite, stereo);
+    registerParameterChangeBenchmarks(lite, stereo);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -7,6 +7,6 @@ install(CODE "set(ondrel_lv2_dir [[${ONDREL_LV2_INSTALL_DIR}]])")
 install(CODE "include([[${CMAKE_CURRENT_LIST_DIR}/OndrelPluginFolder.cmake]])")
 install(CODE [[
   ondrel_plugin_folder(ondrel_lv2_dir "${ondrel_lv2_dir}" .lv2 lib/lv2)
-  file(INSTALL DESTINATION "$ENV{DESTDIR}${ondrel_lv2_dir}" TYPE DIRECTORY
+  file(INSTALL DESTINATION "${ondrel_lv2_dir}" TYPE DIRECTORY
        FILES "$<TARGET_FILE_DIR:OndrelLv2>" "$<TARGET_FILE_DIR:OndrelLiteLv2>")
 ]])

@@ -1,12 +1,13 @@
-// Build time only: everything an LV2 bundle says about one effect, read from the effect.
+// Build time only: everything an LV2 bundle says about one effect, read from its parameter
+// table and its programs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "PortDescription.h"
-#include "StepScan.h"
+#include "DescribedEffect.h"
+#include "ParameterDescription.h"
 
 namespace ondrel::lv2 {
 
@@ -18,14 +19,12 @@ struct ScalePoint {
 struct ControlPort {
     std::string symbol;
     std::string name;
-    PortKind kind = PortKind::kNormalised;
-    PortUnit unit = PortUnit::kNone;
+    ParameterKind kind = ParameterKind::kContinuous;
+    ParameterUnit unit = ParameterUnit::kNone;
     double minimum = 0.0;
     double maximum = 1.0;
     double defaultValue = 0.0;
     std::vector<ScalePoint> scalePoints;
-    std::vector<Step> steps;  // empty for a normalised port
-    int32_t firstStep = 0;    // the port value of steps[0]
 };
 
 struct Preset {
@@ -43,9 +42,7 @@ struct BundleModel {
     std::vector<Preset> presets;  // one per distinct program, program 0 first
 };
 
-// Throws std::runtime_error when the effect and the port table disagree.
-BundleModel describeBundle(const EffectFactory& makeEffect, const char* uri,
-                           const PortDescription* ports, int32_t numPorts, const std::string& name,
+BundleModel describeBundle(const DescribedEffect& effect, const char* uri, const std::string& name,
                            const std::string& binary);
 
 }  // namespace ondrel::lv2

@@ -12,13 +12,13 @@
 #include <new>
 
 #include "AudioEffect.h"
-#include "StepTable.h"
+#include "PortValue.h"
 
 namespace ondrel::lv2 {
 
-// Steps holds one table per parameter (see StepTable); ports are the audio input, the audio
-// outputs, then one control input per parameter in the effect's order.
-template <class Effect, const StepTable* Steps>
+// Ports are the audio input, the audio outputs, then one control input per parameter in the
+// order of the effect's table, each read as its description says.
+template <class Effect>
 class Lv2Plugin {
   public:
     static constexpr uint32_t kNumControls = Effect::kNumParams;
@@ -107,7 +107,7 @@ class Lv2Plugin {
             const float value = *controls[i];
             if (!applyAll && std::memcmp(&value, &applied[i], sizeof value) == 0) continue;
             applied[i] = value;
-            effect->setParameter(int32_t(i), normalisedValue(Steps[i], value));
+            effect->setParameter(int32_t(i), normalisedValue(Effect::kParameters[i], value));
         }
         applyAll = false;
     }

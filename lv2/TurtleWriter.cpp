@@ -61,10 +61,10 @@ void controlPort(std::ostream& out, int index, const ControlPort& port) {
         << quoted(port.name) << " ;\n        lv2:default " << number(port.defaultValue)
         << " ;\n        lv2:minimum " << number(port.minimum) << " ;\n        lv2:maximum "
         << number(port.maximum) << " ;\n";
-    if (port.kind == PortKind::kInteger) out << "        lv2:portProperty lv2:integer ;\n";
-    if (port.kind == PortKind::kEnumeration)
+    if (port.kind == ParameterKind::kSteps) out << "        lv2:portProperty lv2:integer ;\n";
+    if (port.kind == ParameterKind::kChoice)
         out << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
-    if (port.unit == PortUnit::kBeatsPerMinute) out << "        units:unit units:bpm ;\n";
+    if (port.unit == ParameterUnit::kBeatsPerMinute) out << "        units:unit units:bpm ;\n";
     for (size_t i = 0; i < port.scalePoints.size(); ++i) {
         out << (i == 0 ? "        lv2:scalePoint " : " , ") << "[\n            rdfs:label "
             << quoted(port.scalePoints[i].label) << " ;\n            rdf:value "
@@ -146,34 +146,6 @@ void writeBundle(const BundleModel& bundle, const std::string& folder,
     writeFile(folder + "/manifest.ttl", manifest(bundle, pluginTtl));
     writeFile(folder + "/" + pluginTtl, pluginDescription(bundle));
     writeFile(folder + "/presets.ttl", presets(bundle));
-}
-
-void writeStepSource(const BundleModel& bundle, const std::string& path,
-                     const std::string& symbol) {
-    std::ostringstream out;
-    out << "// Generated from the effect's texts at build time.\n#include \"StepTable.h\"\n\n"
-        << "namespace ondrel::lv2 {\nnamespace {\n";
-    for (const ControlPort& port : bundle.controls) {
-        if (port.steps.empty()) continue;
-        out << "const float " << port.symbol << "[] = {";
-        for (size_t i = 0; i < port.steps.size(); ++i) {
-            char value[32];
-            std::snprintf(value, sizeof value, "%af", double(port.steps[i].value));
-            out << (i % 6 == 0 ? "\n    " : " ") << value << ",";
-        }
-        out << "\n};\n";
-    }
-    out << "}  // namespace\n\nextern const StepTable " << symbol << "[" << bundle.controls.size()
-        << "] = {\n";
-    for (const ControlPort& port : bundle.controls) {
-        if (port.steps.empty())
-            out << "    {},\n";
-        else
-            out << "    {" << port.firstStep << ", " << port.steps.size() << ", " << port.symbol
-                << "},\n";
-    }
-    out << "};\n\n}  // namespace ondrel::lv2\n";
-    writeFile(path, out.str());
 }
 
 }  // namespace ondrel::lv2

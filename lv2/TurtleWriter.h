@@ -1,4 +1,4 @@
-// Build time only: the bundle's Turtle files and the wrapper's step tables, from its model.
+// Build time only: the bundle's Turtle files, from its model.
 #pragma once
 
 #include <string>
@@ -10,8 +10,5 @@ namespace ondrel::lv2 {
 // Writes manifest.ttl, <plug-in ttl> and presets.ttl into folder.
 void writeBundle(const BundleModel& bundle, const std::string& folder,
                  const std::string& pluginTtl);
-
-// Writes a C++ source that defines `const StepTable symbol[]`, one table per control port.
-void writeStepSource(const BundleModel& bundle, const std::string& path, const std::string& symbol);
 
 }  // namespace ondrel::lv2

@@ -13,6 +13,9 @@ ONDREL_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows build: MinGW-w64 (its -posix compilers come with it), Wine to run the tests, and
 # GoogleTest's sources to build it with the cross-compiler.
 ONDREL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 googletest)
+# The ARM64 build: the cross compiler with its C and C++ libraries, QEMU's user-mode emulator
+# to run the tests, and GoogleTest's sources.
+ONDREL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user googletest)
 
 ondrel_require_packages() {
     local missing=()

@@ -75,6 +75,7 @@ class AudioEffect {
     virtual void long2string(int32_t value, char* text);
 
     AEffect* getAeffect() { return &cEffect; }
+    const AEffect* getAeffect() const { return &cEffect; }
 
     // False when the constructor could not obtain all its memory; the entry point then
     // destroys the effect instead of handing it to the host.

@@ -47,8 +47,12 @@ class DescribedEffect : public AudioEffect {
 
     float value(int32_t index) const { return values[index].get(); }
 
-    // Audio thread: the groups marked since the last call, cleared.
-    uint32_t takeChanges() { return changes.exchange(0, std::memory_order_acquire); }
+    // Audio thread: the groups marked since the last call, cleared. Most blocks find none, and
+    // a plain load answers them without the cost of an exchange.
+    uint32_t takeChanges() {
+        if (changes.load(std::memory_order_relaxed) == 0) return 0;
+        return changes.exchange(0, std::memory_order_acquire);
+    }
 
   private:
     bool inRange(int32_t index) const { return index >= 0 && index < numParams; }

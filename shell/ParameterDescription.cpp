@@ -1,6 +1,7 @@
 #include "ParameterDescription.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -67,9 +68,10 @@ bool countForText(const ParameterDescription& parameter, const Folded& wanted, f
     Folded stripped;
     if (stripLabel(wanted, parameter.label(parameter.defaultValue), stripped)) text = stripped;
     char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (end == text || *end != 0) return false;
-    const long step = number - parameter.firstStep;
+    const double number = std::strtod(text, &end);
+    if (end == text || *end != 0 || !std::isfinite(number)) return false;
+    // The nearest whole number: 97.6 bpm is 98.
+    const double step = std::round(number) - parameter.firstStep;
     if (step < 0 || step >= parameter.stepCount) return false;
     value = parameter.stepValue(int32_t(step));
     return true;
@@ -78,10 +80,9 @@ bool countForText(const ParameterDescription& parameter, const Folded& wanted, f
 bool continuousForText(const ParameterDescription& parameter, const Folded& wanted, float& value) {
     float candidate = 0.0f;
     bool found = parameter.valueOf(wanted, candidate);
-    for (float probe : kLabelProbes) {
+    for (const float probe : kLabelProbes) {
         Folded stripped;
-        if (found) break;
-        if (stripLabel(wanted, parameter.label(probe), stripped))
+        if (!found && stripLabel(wanted, parameter.label(probe), stripped))
             found = parameter.valueOf(stripped, candidate);
     }
     if (!found) return false;

@@ -1,9 +1,11 @@
-// Recognises the project's own effects among the plug-ins the renderer loads.
+// Recognises the project's own effects among the plug-ins the renderer loads, and finds their
+// parameter tables, which the renderer reads instead of probing the plug-in's texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "ParameterDescription.h"
 #include "Plugin.h"
 
 namespace ondrel::render {
@@ -11,9 +13,18 @@ namespace ondrel::render {
 // The longest delay either effect can be set to, at any sample rate: its ring holds one more.
 inline constexpr int64_t kOwnLongestDelayFrames = 88199;
 
-inline bool isOwnEffect(const host::Plugin& plugin) {
-    const std::string id = plugin.identifier();
-    return plugin.format() == host::PluginFormat::kVst2 && (id == "QZR4" || id == "QZR5");
-}
+// One of our effects' tables, or none.
+struct OwnParameters {
+    const ParameterDescription* table = nullptr;
+    int32_t count = 0;
+
+    explicit operator bool() const { return table != nullptr; }
+    // The index of the parameter with this symbol; -1 when there is none.
+    int32_t indexOf(const std::string& symbol) const;
+};
+
+OwnParameters ownParameters(const host::Plugin& plugin);
+
+inline bool isOwnEffect(const host::Plugin& plugin) { return bool(ownParameters(plugin)); }
 
 }  // namespace ondrel::render

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "OwnEffects.h"
 #include "ParameterLookup.h"
 #include "RenderErrors.h"
 
@@ -161,9 +162,36 @@ Nearest nearestNumber(const std::vector<ShownText>& texts, const Quantity& asked
     return nearest;
 }
 
+// A value's text as the error names it: with its label where the display is a bare number.
+std::string namedText(const ParameterDescription& parameter, float value) {
+    const std::string display = displayText(parameter, value);
+    const auto quantity = quantityOf(display);
+    const std::string label = labelText(parameter, value);
+    return quantity && quantity->unit.empty() && !label.empty() ? display + " " + label : display;
+}
+
+// What one of our parameters shows, from its description: every choice, else the two ends.
+std::string whatItShows(const ParameterDescription& parameter) {
+    if (parameter.kind == ParameterKind::kChoice) {
+        std::vector<std::string> choices;
+        for (int32_t step = 0; step < parameter.stepCount; ++step)
+            choices.push_back(choiceText(parameter, step));
+        return joined(choices);
+    }
+    return namedText(parameter, 0.0f) + " to " + namedText(parameter, 1.0f);
+}
+
 }  // namespace
 
 float valueShowing(host::Plugin& plugin, int32_t index, const std::string& text) {
+    if (const OwnParameters own = ownParameters(plugin)) {
+        const ParameterDescription& parameter = own.table[index];
+        float value = 0.0f;
+        if (valueForText(parameter, text.c_str(), value)) return value;
+        throw CommandLineError("--set-text " + trimmed(plugin.parameterName(index)) + "=" + text +
+                               ": no value shows this; the parameter shows " +
+                               whatItShows(parameter));
+    }
     const Scan scan{0.0, 1.0, kScanSteps};
     const std::vector<ShownText> texts = scanTexts(plugin, index, scan);
     const std::string wanted = folded(text);

@@ -1,6 +1,8 @@
 #include "PluginSetup.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "OwnEffects.h"
 #include "ParameterLookup.h"
@@ -9,10 +11,6 @@
 
 namespace ondrel::render {
 namespace {
-
-constexpr double kSlowestOwnTempo = 30.0;
-constexpr double kFastestWholeOwnTempo = 250.0;
-constexpr double kOwnTempoSteps = 220.0;
 
 void checkProgram(const host::Plugin& plugin, int program) {
     if (program < plugin.numPrograms() || program == 0) return;
@@ -25,18 +23,22 @@ void checkProgram(const host::Plugin& plugin, int program) {
                            std::to_string(plugin.numPrograms() - 1));
 }
 
-// Tempo shows whole bpm, trunc(220 v) + 30; Fine adds its value, 0..1 bpm. Tempo gets the middle
-// of its step, so that no rounding of v can land on the step below.
-void setOwnTempo(host::Plugin& plugin, double bpm) {
-    if (bpm < kSlowestOwnTempo || bpm > kFastestWholeOwnTempo + 1.0) {
-        throw CommandLineError("--tempo: the plug-in's Tempo and Fine reach 30 to 251 bpm");
+// Tempo shows whole bpm and Fine adds its value, 0..1 bpm. Tempo gets a value inside its step,
+// so that no rounding can land on the step below.
+void setOwnTempo(host::Plugin& plugin, const OwnParameters& own, double bpm) {
+    const int32_t tempoIndex = own.indexOf("tempo");
+    const int32_t fineIndex = own.indexOf("fine");
+    const ParameterDescription& tempo = own.table[tempoIndex];
+    const double slowest = tempo.firstStep;
+    const double fastestWhole = tempo.firstStep + tempo.stepCount - 1;
+    if (bpm < slowest || bpm > fastestWhole + 1.0) {
+        throw CommandLineError("--tempo: the plug-in's Tempo and Fine reach " +
+                               std::to_string(int(slowest)) + " to " +
+                               std::to_string(int(fastestWhole) + 1) + " bpm");
     }
-    const double whole = std::min(std::floor(bpm), kFastestWholeOwnTempo);
-    const float tempo = whole == kFastestWholeOwnTempo
-                            ? 1.0f
-                            : float((whole - kSlowestOwnTempo + 0.5) / kOwnTempoSteps);
-    plugin.setParameter(findParameter(plugin, "Tempo"), tempo);
-    plugin.setParameter(findParameter(plugin, "Fine"), float(bpm - whole));
+    const double whole = std::min(std::floor(bpm), fastestWhole);
+    plugin.setParameter(tempoIndex, tempo.stepValue(int32_t(whole - slowest)));
+    plugin.setParameter(fineIndex, float(bpm - whole));
 }
 
 }  // namespace
@@ -46,7 +48,8 @@ void setUpPlugin(host::Plugin& plugin, const RenderOptions& options, float sampl
     plugin.setBlockSize(options.blockSize);
     checkProgram(plugin, options.program);
     if (plugin.numPrograms() > 0) plugin.setProgram(options.program);
-    if (options.tempo && isOwnEffect(plugin)) setOwnTempo(plugin, *options.tempo);
+    if (const OwnParameters own = ownParameters(plugin); options.tempo && own)
+        setOwnTempo(plugin, own, *options.tempo);
     for (const ParameterAssignment& assignment : options.assignments) {
         const int32_t index = findParameter(plugin, assignment.parameter);
         plugin.setParameter(index, assignment.text ? valueShowing(plugin, index, *assignment.text)

@@ -1,6 +1,30 @@
 #include "EffectsUnderTest.h"
 
+#include "PortValue.h"
+#include "TapeDelay.h"
+#include "TapeDelayCI.h"
+
 namespace ondrel::testing {
+namespace {
+
+template <class Effect>
+std::vector<const char*> symbolsOf() {
+    std::vector<const char*> symbols;
+    for (const ParameterDescription& parameter : Effect::kParameters)
+        symbols.push_back(parameter.symbol);
+    return symbols;
+}
+
+// Program 0 as the port values a host reads from the bundle's defaults.
+template <class Effect>
+std::vector<float> defaultPortValues() {
+    std::vector<float> values;
+    for (const ParameterDescription& parameter : Effect::kParameters)
+        values.push_back(float(lv2::portValue(parameter, parameter.defaultValue)));
+    return values;
+}
+
+}  // namespace
 
 std::string EffectUnderTest::bundle() const {
     const std::string path = binary;
@@ -17,10 +41,8 @@ const std::vector<EffectUnderTest>& effectsUnderTest() {
          ONDREL_LV2_BINARY,
          ONDREL_PLUGIN,
          2,
-         {"tempo", "fine", "measure", "delay1", "feedback1", "vol1", "pan1", "wave1", "speed1",
-          "delay2", "feedback2", "vol2", "pan2", "wave2", "speed2", "filter", "low_cutoff",
-          "high_cutoff"},
-         {120, 0, 12, 3, 0.4f, 0.5f, 0.4f, 0, 4, 5, 0.4f, 0.5f, 0.1f, 0, 4, 0, 0, 1},
+         symbolsOf<TapeDelay>(),
+         defaultPortValues<TapeDelay>(),
          {15, 1, 0.2f},
          {15, 6, 0.9f},
          {{0, 140, 0.5023f},
@@ -47,9 +69,8 @@ const std::vector<EffectUnderTest>& effectsUnderTest() {
          ONDREL_LITE_LV2_BINARY,
          ONDREL_LITE_PLUGIN,
          1,
-         {"tempo", "fine", "measure", "delay", "feedback", "mix", "filter", "low_cutoff",
-          "high_cutoff"},
-         {120, 0, 12, 3, 0.4f, 0.5f, 0, 0, 1},
+         symbolsOf<TapeDelayCI>(),
+         defaultPortValues<TapeDelayCI>(),
          {6, 1, 0.2f},
          {6, 6, 0.9f},
          {{0, 140, 0.5023f},

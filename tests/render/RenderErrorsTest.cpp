@@ -89,11 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                   kCommandLine,
                   "--set-text Measure=1/17: no value shows this; the parameter shows 1/16, 1/15, "
                   "1/14, 1/13, 1/12, 1/11, 1/10, 1/9, 1/8, 1/7, 1/6, 1/5, 1/4, 1/3, 1/2, 1/1"},
-        ErrorCase{"TextOfAnIdleParameter",
-                  {"--set-text", "Wave 1=TRI", "in.wav", "out.wav"},
+        ErrorCase{"ChoiceTakesOnlyItsExactText",
+                  {"--set-text", "Filter=13 dB analog", "in.wav", "out.wav"},
                   kCommandLine,
-                  "--set-text Wave 1=TRI: no value shows this; the parameter shows ----------; at "
-                  "these settings it shows nothing else: set first what it depends on"},
+                  "--set-text Filter=13 dB analog: no value shows this; the parameter shows "
+                  "6 dB digital, 12 dB digital, 18 dB digital, 24 dB digital, 6 dB analog, "
+                  "12 dB analog, 18 dB analog, 24 dB analog"},
         ErrorCase{"TextWithoutEquals",
                   {"--set-text", "Feedback", "in.wav", "out.wav"},
                   kCommandLine,

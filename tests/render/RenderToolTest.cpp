@@ -152,7 +152,7 @@ void PrintTo(const TextSettingCase& c, std::ostream* os) { *os << c.what; }
 
 class TextSetting : public testing::TestWithParam<TextSettingCase> {};
 
-// A text picks the middle of the values that show it, so the step it stands for is hit for sure.
+// A text picks a value that shows it, inside the step it stands for.
 TEST_P(TextSetting, PicksAValueThatShowsTheText) {
     std::vector<std::string> arguments = {"--list"};
     arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
@@ -166,10 +166,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextSetting,
     testing::Values(TextSettingCase{"Enumeration",
                                     {"--set-text", "Pan 1=Auto 50%", "--set-text", "Wave 1=TRI"},
-                                    R"(\s*7\s+Wave 1\s+0\.499750\s+TRI\s+waveform)"},
+                                    R"(\s*7\s+Wave 1\s+0\.500000\s+TRI\s+waveform)"},
                     TextSettingCase{"EnumerationInAnyCase",
                                     {"--set-text", "Pan 1=auto 50%", "--set-text", "wave 1=tri"},
-                                    R"(\s*7\s+Wave 1\s+0\.499750\s+TRI\s+waveform)"},
+                                    R"(\s*7\s+Wave 1\s+0\.500000\s+TRI\s+waveform)"},
+                    // Our effects' texts come from their description, which knows what a
+                    // parameter idle at the other settings would show.
+                    TextSettingCase{"EnumerationBeforeWhatRevealsIt",
+                                    {"--set-text", "Wave 1=TRI", "--set-text", "Pan 1=Auto 50%"},
+                                    R"(\s*7\s+Wave 1\s+0\.500000\s+TRI\s+waveform)"},
+                    TextSettingCase{"LevelShownExactly",
+                                    {"--set-text", "Vol 1=0 dB"},
+                                    R"(\s*5\s+Vol 1\s+0\.500000\s+\+0\.0 dB\s+amount)"},
+                    TextSettingCase{"PercentOnAStepBoundary",
+                                    {"--set-text", "Feedback 1=29%"},
+                                    R"(\s*4\s+Feedback 1\s+0\.290000\s+29%\s+amount)"},
+                    TextSettingCase{"PositionLeftOfCentre",
+                                    {"--set-text", "Pan 2=<- 20"},
+                                    R"(\s*12\s+Pan 2\s+0\.150000\s+<- 20\s+position)"},
                     TextSettingCase{"SameTextTheLabelTellsApart",
                                     {"--set-text", "Filter=12 dB analog"},
                                     R"(\s*15\s+Filter\s+0\.750000\s+12 dB\s+analog)"},
