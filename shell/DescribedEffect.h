@@ -34,6 +34,10 @@ class DescribedEffect : public AudioEffect {
 
     bool isComplete() const override { return values && programValues && programNames; }
 
+    // Any thread, from the stored values: how long the echoes of a full-scale sound stay at
+    // -90 dBFS or above (EchoTail.h), kEndlessTail when the feedback never lets them fall.
+    virtual int64_t tailFrames() const = 0;
+
     const ParameterDescription& parameter(int32_t index) const { return parameters[index]; }
     float programValue(int32_t program, int32_t index) const {
         return programValues[program * numParams + index].get();

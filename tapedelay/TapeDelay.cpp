@@ -4,6 +4,7 @@
 #include <new>
 
 #include "DelayRing.h"
+#include "EchoTail.h"
 #include "FilterPlacement.h"
 #include "MusicalTime.h"
 #include "Normalised.h"
@@ -107,16 +108,35 @@ void TapeDelay::applyChanges() {
     if (changed & kFilters) updateFilters();
 }
 
+TapeDelay::DelayLengths TapeDelay::delayLengths() const {
+    DelayLengths d;
+    d.division = musical::beatDivision(value(kMeasure));
+    d.perBeat = musical::samplesPerBeat(sampleRate.get(),
+                                        musical::beatsPerMinute(value(kTempo), value(kFine)));
+    d.line1 = musical::delayLength(musical::delayCount(value(kDelay1)), d.perBeat, d.division);
+    d.line2 = musical::delayLength(musical::delayCount(value(kDelay2)), d.perBeat, d.division);
+    return d;
+}
+
 void TapeDelay::updateDelays() {
-    const int division = musical::beatDivision(value(kMeasure));
-    const int64_t perBeat = musical::samplesPerBeat(
-        getSampleRate(), musical::beatsPerMinute(value(kTempo), value(kFine)));
-    delaySamples1 = musical::delayLength(musical::delayCount(value(kDelay1)), perBeat, division);
-    delaySamples2 = musical::delayLength(musical::delayCount(value(kDelay2)), perBeat, division);
+    const DelayLengths d = delayLengths();
+    delaySamples1 = d.line1;
+    delaySamples2 = d.line2;
     modulator1->setCycleLength(
-        musical::cycleLength(musical::cycleCount(value(kSpeed1)), perBeat, division));
+        musical::cycleLength(musical::cycleCount(value(kSpeed1)), d.perBeat, d.division));
     modulator2->setCycleLength(
-        musical::cycleLength(musical::cycleCount(value(kSpeed2)), perBeat, division));
+        musical::cycleLength(musical::cycleCount(value(kSpeed2)), d.perBeat, d.division));
+}
+
+// A line's louder side has at most twice its "Vol", fixed or swept by the LFO.
+int64_t TapeDelay::tailFrames() const {
+    const DelayLengths d = delayLengths();
+    const int64_t tail1 = echoTailFrames(d.line1, 2.0 * double(clampNormalised(value(kVol1))),
+                                         clampNormalised(value(kFeedback1)));
+    const int64_t tail2 = echoTailFrames(d.line2, 2.0 * double(clampNormalised(value(kVol2))),
+                                         clampNormalised(value(kFeedback2)));
+    if (tail1 == kEndlessTail || tail2 == kEndlessTail) return kEndlessTail;
+    return std::max(tail1, tail2);
 }
 
 void TapeDelay::updateFilters() {

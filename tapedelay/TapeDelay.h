@@ -29,6 +29,7 @@ class TapeDelay final : public DescribedEffect, public TapeDelayParameter {
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
 
     void suspend() override;
+    int64_t tailFrames() const override;
 
     // What the next block runs with, for tests: each brings the derived values up to date first,
     // as a block does, so only a thread that does not process at the same time calls them.
@@ -56,6 +57,12 @@ class TapeDelay final : public DescribedEffect, public TapeDelayParameter {
         applyChanges();
         return *this;
     }
+    struct DelayLengths {
+        int64_t perBeat;
+        int division;
+        int32_t line1, line2;
+    };
+    DelayLengths delayLengths() const;  // from the stored values
     void updateDelays();
     void updateFilters();
 

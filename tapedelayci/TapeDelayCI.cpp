@@ -4,6 +4,7 @@
 #include <new>
 
 #include "DelayRing.h"
+#include "EchoTail.h"
 #include "FilterPlacement.h"
 #include "MusicalTime.h"
 #include "Normalised.h"
@@ -55,11 +56,19 @@ void TapeDelayCI::applyChanges() {
                                       getSampleRate(), *highCutFilter, *lowCutFilter);
 }
 
-void TapeDelayCI::updateDelay() {
+int32_t TapeDelayCI::delayLength() const {
     const int64_t perBeat = musical::samplesPerBeat(
-        getSampleRate(), musical::beatsPerMinute(value(kTempo), value(kFine)));
-    delaySamples = musical::delayLength(musical::delayCount(value(kDelay)), perBeat,
-                                        musical::beatDivision(value(kMeasure)));
+        sampleRate.get(), musical::beatsPerMinute(value(kTempo), value(kFine)));
+    return musical::delayLength(musical::delayCount(value(kDelay)), perBeat,
+                                musical::beatDivision(value(kMeasure)));
+}
+
+void TapeDelayCI::updateDelay() { delaySamples = delayLength(); }
+
+// The dry path ends with the input; the echoes carry the wet gain.
+int64_t TapeDelayCI::tailFrames() const {
+    return echoTailFrames(delayLength(), tapedelayci::mixGains(value(kMix)).wet,
+                          clampNormalised(value(kFeedback)));
 }
 
 int32_t TapeDelayCI::getWriteIndex() { return ringAdvance(readIndex, getDelaySamples()); }

@@ -26,6 +26,7 @@ class TapeDelayCI final : public DescribedEffect, public TapeDelayCIParameter {
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
 
     void suspend() override;
+    int64_t tailFrames() const override;
 
     // What the next block runs with, for tests: each brings the derived values up to date first,
     // as a block does, so only a thread that does not process at the same time calls them.
@@ -46,6 +47,7 @@ class TapeDelayCI final : public DescribedEffect, public TapeDelayCIParameter {
         applyChanges();
         return *this;
     }
+    int32_t delayLength() const;  // from the stored values
     void updateDelay();
 
     template <bool Accumulate>

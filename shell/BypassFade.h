@@ -1,0 +1,42 @@
+// A format's bypass, shared by the VST3 and CLAP bindings: the effect keeps running underneath,
+// and the output fades in about 10 ms to the mono input copied to every output (exactly the
+// input once the fade is done), and back. While not bypassed and not fading, the output is the
+// effect's, untouched.
+//
+// Per piece of a block, on the audio thread: keepInput before the effect runs (it may write over
+// a buffer the host shares between input and output), the effect, then mix.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace ondrel {
+
+class BypassFade {
+  public:
+    static constexpr double kFadeSeconds = 0.01;
+
+    // Main thread, when processing is set up: the fade's length and the longest piece. Allocates;
+    // false when out of memory.
+    bool prepare(double sampleRate, int32_t maxFrames);
+
+    // Audio thread, no allocation, lock or system call.
+    void setBypassed(bool on) { bypassed = on; }
+    bool isBypassed() const { return bypassed; }
+    // Ends any fade at once (processing restarts): the output is what the bypass says.
+    void settle() { position = bypassed ? fadeFrames : 0; }
+    // frames up to maxFrames; in may be null (silence).
+    void keepInput(const float* in, int32_t frames);
+    void mix(float* const* outputs, int32_t numOutputs, int32_t frames);
+
+  private:
+    bool touchesOutput() const { return bypassed || position > 0; }
+
+    std::unique_ptr<float[]> input;
+    int32_t capacity = 0;
+    int32_t fadeFrames = 1;
+    int32_t position = 0;  // 0: the effect alone; fadeFrames: the input alone
+    bool bypassed = false;
+};
+
+}  // namespace ondrel
