@@ -40,7 +40,8 @@ for i = 5, #arg do
 	       "cannot set " .. arg[i])
 end
 
--- The plug-in is the last processor bounced: the fader after it would fade in from silence.
+-- The plug-in is the last processor bounced: through to the track's outputs, the start of an
+-- inactive track's bounce comes out faded in.
 local output = track:bounce_range(0, outputFrames, ARDOUR.InterThreadInfo(), plugin, true, "output", false)
 assert(not output:isnil(), "the output could not be bounced")
 print("input " .. input:source(0):to_filesource():path())
