@@ -11,6 +11,9 @@ ONDREL_PACKAGES+=(qtractor)
 ONDREL_PACKAGES+=(libcairo2-dev file dpkg-dev)
 # Another reader of the WAV files the renderer writes, strict about their headers.
 ONDREL_PACKAGES+=(sox)
+# Ardour 7, whose VST3 scanner and Lua session tool the VST3 bundles' test runs (about 16 MB
+# of its own packages to fetch, and its libraries).
+ONDREL_PACKAGES+=(ardour)
 # The sanitizer and fuzzing build: clang with its sanitizer runtimes and libFuzzer.
 ONDREL_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows build: MinGW-w64 (its -posix compilers come with it), Wine to run the tests, and
