@@ -1,8 +1,10 @@
 # cmake -DOBJDUMP=<objdump> -DPLUGIN=<file.dll> [-DEXPECTED=<names>] -P CheckDllExports.cmake
-# Fails unless the DLL exports exactly EXPECTED (by default VSTPluginMain and main), all at one
-# address, and imports from no library but KERNEL32.dll and msvcrt.dll, which every Windows has.
+# Fails unless the DLL exports exactly EXPECTED (by default VSTPluginMain and main, one function
+# under two names at one address), and imports from no library but KERNEL32.dll and
+# msvcrt.dll, which every Windows has.
 if(NOT DEFINED EXPECTED)
   set(EXPECTED "VSTPluginMain;main")
+  set(one_entry_point ON)
 endif()
 execute_process(COMMAND ${OBJDUMP} -p ${PLUGIN}
   OUTPUT_VARIABLE headers ERROR_VARIABLE error RESULT_VARIABLE result)
@@ -21,13 +23,15 @@ if(NOT names STREQUAL EXPECTED)
   message(FATAL_ERROR "${PLUGIN} exports [${names}], expected [${EXPECTED}]")
 endif()
 
-string(REGEX MATCH "Export Address Table -- Ordinal Base[^\n]*\n(([ \t]+\\[[^\n]*\n)*)" rva_block
-       "${headers}")
-string(REGEX MATCHALL "Export RVA = 0x[0-9a-f]+|[0-9a-f]+ Export RVA" addresses "${CMAKE_MATCH_1}")
-list(REMOVE_DUPLICATES addresses)
-list(LENGTH addresses address_count)
-if(NOT address_count EQUAL 1)
-  message(FATAL_ERROR "${PLUGIN}: the names are not one entry point: [${addresses}]")
+if(one_entry_point)
+  string(REGEX MATCH "Export Address Table -- Ordinal Base[^\n]*\n(([ \t]+\\[[^\n]*\n)*)" rva_block
+         "${headers}")
+  string(REGEX MATCHALL "Export RVA = 0x[0-9a-f]+|[0-9a-f]+ Export RVA" addresses "${CMAKE_MATCH_1}")
+  list(REMOVE_DUPLICATES addresses)
+  list(LENGTH addresses address_count)
+  if(NOT address_count EQUAL 1)
+    message(FATAL_ERROR "${PLUGIN}: the names are not one entry point: [${addresses}]")
+  endif()
 endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
