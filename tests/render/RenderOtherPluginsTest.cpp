@@ -103,19 +103,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, TempoSync,
                                          SyncCase{"Default120", "120", 0.5}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+class FineNumberText : public testing::TestWithParam<const char*> {};
+
 // Its Time shows milliseconds with six decimals: the nearest value is found between the steps
-// of the first scan.
-TEST(OtherPlugin, TextOfAFineNumberFindsTheNearestValue) {
-    if (access(kZamDelay, R_OK) != 0) GTEST_SKIP() << "zam-plugins is not installed";
+// of the first scan, through its VST 2 and its VST 3 build alike.
+TEST_P(FineNumberText, FindsTheNearestValue) {
+    if (access(GetParam(), R_OK) != 0) GTEST_SKIP() << "zam-plugins is not installed";
     const auto result =
-        runRender({"--list", "--plugin", kZamDelay, "--set-text", "Time=250 ms"}, ".");
+        runRender({"--list", "--plugin", GetParam(), "--set-text", "Time=250 ms"}, ".");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::smatch shown;
     ASSERT_TRUE(
-        std::regex_search(result.out, shown, std::regex(R"(\n\s*1\s+Time\s+\S+\s+(\S+)\s+ms)")))
+        std::regex_search(result.out, shown, std::regex(R"(\n\s*\d+\s+Time\s+\S+\s+(\S+)\s+ms)")))
         << result.out;
     EXPECT_NEAR(std::stod(shown[1]), 250.0, 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(ZamDelay, FineNumberText,
+                         testing::Values(kZamDelay, "/usr/lib/vst3/ZamDelay.vst3"),
+                         [](const auto& info) { return info.index == 0 ? "Vst2" : "Vst3"; });
 
 struct TailSizeCase {
     const char* what;

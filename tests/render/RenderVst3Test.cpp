@@ -73,18 +73,4 @@ TEST(Vst3Listing, ShowsTheParametersAndTheBypass) {
         << result.out;
 }
 
-constexpr const char* kZamDelayVst3 = "/usr/lib/vst3/ZamDelay.vst3";
-
-TEST(OtherVst3Plugin, TextOfANumberFindsTheNearestValue) {
-    if (access(kZamDelayVst3, R_OK) != 0) GTEST_SKIP() << "zam-plugins is not installed";
-    const auto result =
-        runRender({"--list", "--plugin", kZamDelayVst3, "--set-text", "Time=250 ms"}, ".");
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    std::smatch shown;
-    ASSERT_TRUE(
-        std::regex_search(result.out, shown, std::regex(R"(\n\s*\d+\s+Time\s+\S+\s+(\S+)\s+ms)")))
-        << result.out;
-    EXPECT_NEAR(std::stod(shown[1]), 250.0, 0.01);
-}
-
 }  // namespace
