@@ -40,41 +40,14 @@ class Vst3Factory final : public IPluginFactory3 {
         return kResultOk;
     }
     int32_t countClasses() override { return 1; }
-    tresult getClassInfo(int32_t index, PClassInfo* info) override {
-        if (index != 0 || !info) return kInvalidArgument;
-        *info = PClassInfo{};
-        kClassId.copyTo(info->cid);
-        info->cardinality = kManyInstances;
-        copyText(info->category, kAudioEffectClass);
-        copyText(info->name, Name);
-        return kResultOk;
-    }
+    tresult getClassInfo(int32_t index, PClassInfo* info) override { return describe(index, info); }
     tresult getClassInfo2(int32_t index, PClassInfo2* info) override {
-        if (index != 0 || !info) return kInvalidArgument;
-        *info = PClassInfo2{};
-        kClassId.copyTo(info->cid);
-        info->cardinality = kManyInstances;
-        copyText(info->category, kAudioEffectClass);
-        copyText(info->name, Name);
-        info->classFlags = 0;  // one object is component and controller: never distributable
-        copyText(info->subCategories, kSubCategories);
-        copyText(info->vendor, kVendor);
-        copyText(info->version, ONDREL_VERSION);
-        copyText(info->sdkVersion, kSdkVersion);
-        return kResultOk;
+        const tresult result = describeFully(index, info);
+        if (result == kResultOk) info->classFlags = 0;  // one object is component and controller
+        return result;
     }
     tresult getClassInfoUnicode(int32_t index, PClassInfoW* info) override {
-        if (index != 0 || !info) return kInvalidArgument;
-        *info = PClassInfoW{};
-        kClassId.copyTo(info->cid);
-        info->cardinality = kManyInstances;
-        copyText(info->category, kAudioEffectClass);
-        copyText(info->name, Name);
-        copyText(info->subCategories, kSubCategories);
-        copyText(info->vendor, kVendor);
-        copyText(info->version, ONDREL_VERSION);
-        copyText(info->sdkVersion, kSdkVersion);
-        return kResultOk;
+        return describeFully(index, info);
     }
     tresult createInstance(FIDString cid, FIDString iid, void** obj) override {
         if (!obj) return kInvalidArgument;
@@ -87,6 +60,31 @@ class Vst3Factory final : public IPluginFactory3 {
         return result;
     }
     tresult setHostContext(FUnknown*) override { return kResultOk; }
+
+  private:
+    // The class record in each of its forms: the fields they all have, then those of the two
+    // later forms. copyText writes narrow or UTF-16 text, as each form's field holds.
+    template <class Info>
+    static tresult describe(int32_t index, Info* info) {
+        if (index != 0 || !info) return kInvalidArgument;
+        *info = Info{};
+        kClassId.copyTo(info->cid);
+        info->cardinality = kManyInstances;
+        copyText(info->category, kAudioEffectClass);
+        copyText(info->name, Name);
+        return kResultOk;
+    }
+
+    template <class Info>
+    static tresult describeFully(int32_t index, Info* info) {
+        const tresult result = describe(index, info);
+        if (result != kResultOk) return result;
+        copyText(info->subCategories, kSubCategories);
+        copyText(info->vendor, kVendor);
+        copyText(info->version, ONDREL_VERSION);
+        copyText(info->sdkVersion, kSdkVersion);
+        return kResultOk;
+    }
 };
 
 }  // namespace ondrel::vst3
