@@ -44,7 +44,7 @@ void throughRecord(benchmark::State& state, const std::string& path, bool accumu
 
 void straightforwardLite(benchmark::State& state, const Setting& setting,
                          const std::vector<float>& signal) {
-    auto effect = std::make_unique<TapeDelayCI>(host::hostCallback);
+    auto effect = std::make_unique<TapeDelayCI>();
     effect->setSampleRate(kSampleRate);
     applySetting(*effect, setting);
     reference::ReferenceTapeDelayCI engine(*effect);
@@ -55,7 +55,7 @@ void straightforwardLite(benchmark::State& state, const Setting& setting,
 
 void straightforwardStereo(benchmark::State& state, bool accumulate, const Setting& setting,
                            const std::vector<float>& signal) {
-    auto effect = std::make_unique<TapeDelay>(host::hostCallback);
+    auto effect = std::make_unique<TapeDelay>();
     effect->setSampleRate(kSampleRate);
     applySetting(*effect, setting);
     reference::ReferenceTapeDelay engine(*effect);

@@ -1,182 +1,114 @@
-// The CLAP binding of an effect class: the host's calls turned into the effect's own operations.
-// The effect is the VST build's, so the CLAP plug-in sounds the same for the same settings.
-// Parameter ids are the effect's indices, then one bypass; every value reaches the effect
-// through setParameter, which stores it and marks it for the next block.
+// The CLAP binding of an effect class: the host's calls turned into the operations of the
+// effect's PluginCore. It translates CLAP's calls, events, buffers and grid (ClapGrid.h); the
+// parameters, texts, bypass, block loop and state are the core's.
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
-#include "BypassFade.h"
 #include "ClapAbi.h"
+#include "ClapGrid.h"
 #include "EchoTail.h"
-#include "ParameterTexts.h"
-#include "PlainValue.h"
-#include "StateRecord.h"
+#include "FormatTexts.h"
+#include "PluginCore.h"
 
 namespace ondrel::clap {
 
 template <class Effect, const PluginDescriptor& Descriptor>
 class ClapEffect {
   public:
-    static constexpr uint32_t kNumParams = uint32_t(Effect::kNumParams);
-    static constexpr uint32_t kBypassId = kNumParams;
-
     // Any thread; no host call may be made here. Null when memory ran short.
     static const Plugin* create(const Host*) {
-        ClapEffect* self = new (std::nothrow) ClapEffect;
-        if (!self) return nullptr;
-        self->effect = new (std::nothrow) Effect(nullptr);
-        if (!self->effect || !self->effect->isComplete()) {
-            destroy(&self->plugin);
-            return nullptr;
-        }
-        self->numOutputs = uint32_t(self->effect->getAeffect()->numOutputs);
-        return &self->plugin;
+        std::unique_ptr<PluginCore> core = PluginCore::create<Effect>();
+        if (!core) return nullptr;
+        ClapEffect* self = new (std::nothrow) ClapEffect(std::move(core));
+        return self ? &self->plugin : nullptr;
     }
 
   private:
-    static constexpr uint32_t kMaxOutputs = 2;
-
-    ClapEffect() {
+    explicit ClapEffect(std::unique_ptr<PluginCore> made) : core(std::move(made)) {
         plugin.desc = &Descriptor;
         plugin.pluginData = this;
         plugin.init = [](const Plugin*) { return true; };
-        plugin.destroy = destroy;
+        plugin.destroy = [](const Plugin* p) { delete &self(p); };
         plugin.activate = activate;
-        plugin.deactivate = [](const Plugin* p) { self(p).effect->suspend(); };
+        plugin.deactivate = [](const Plugin* p) { self(p).core->deactivate(); };
         plugin.startProcessing = [](const Plugin*) { return true; };
         plugin.stopProcessing = [](const Plugin*) {};
-        plugin.reset = reset;
+        plugin.reset = [](const Plugin* p) { self(p).core->reset(); };
         plugin.process = process;
         plugin.getExtension = extension;
         plugin.onMainThread = [](const Plugin*) {};
     }
 
     static ClapEffect& self(const Plugin* p) { return *static_cast<ClapEffect*>(p->pluginData); }
-
-    static const ParameterDescription& parameter(uint32_t id) { return Effect::kParameters[id]; }
-
-    static void destroy(const Plugin* p) {
-        ClapEffect* s = &self(p);
-        delete s->effect;
-        delete s;
+    const ParameterDescription& parameter(int32_t position) const {
+        return core->parameter(position);
     }
 
-    // Main thread: the only place that allocates, for the bypass's copy of the input.
+    // Main thread: the only place that allocates. A host that gives no longest block gets the
+    // core's default, and longer blocks are cut to it.
     static bool activate(const Plugin* p, double rate, uint32_t, uint32_t maxFrames) {
-        ClapEffect& s = self(p);
-        const int32_t longest = int32_t(std::min<uint32_t>(maxFrames, INT32_MAX));
-        if (!s.fade.prepare(rate, longest)) return false;
-        s.longestPiece = longest;
-        s.effect->setSampleRate(float(rate));
-        s.effect->setBlockSize(s.longestPiece);
-        s.effect->resume();
-        // Nothing plays yet: the output starts as the bypass says, without a fade.
-        s.bypassChanged.store(false, std::memory_order_relaxed);
-        s.fade.setBypassed(s.bypass.load(std::memory_order_relaxed));
-        s.fade.settle();
+        PluginCore& core = *self(p).core;
+        const uint32_t longest = maxFrames > 0 ? maxFrames : PluginCore::kDefaultMaxFrames;
+        if (!core.prepare(rate, int32_t(std::min<uint32_t>(longest, INT32_MAX)))) return false;
+        core.activate();
         return true;
     }
 
-    // Audio thread: silences the delay lines as a VST host's suspend and resume do.
-    static void reset(const Plugin* p) {
-        ClapEffect& s = self(p);
-        s.effect->suspend();
-        s.effect->resume();
-        s.fade.settle();
-    }
+    // The parameter events of a block in their order, each turned into the effect's value by
+    // this format's grid; other events, unknown ids and values that are not finite are skipped.
+    class EventChanges final : public ChangeSource {
+      public:
+        explicit EventChanges(const InputEvents* events)
+            : events(events), count(events ? events->size(events) : 0) {}
+        int32_t nextFrame() override {
+            for (; next < count; ++next) {
+                const EventHeader* event = events->get(events, next);
+                if (event && event->spaceId == kCoreEventSpace && event->type == kEventParamValue &&
+                    event->size >= sizeof(EventParamValue))
+                    return int32_t(std::min<uint32_t>(event->time, INT32_MAX - 1));
+            }
+            return kNone;
+        }
+        void applyNext(PluginCore& core) override {
+            if (nextFrame() == kNone) return;
+            EventParamValue change;
+            std::memcpy(&change, events->get(events, next++), sizeof change);
+            const int32_t position = core.positionOf(change.paramId);
+            float value = 0.0f;
+            if (position >= 0 && effectValue(core.parameter(position), change.value, value))
+                core.setValue(position, value);
+        }
 
-    // Audio thread; no allocation, lock or system call. Each parameter event takes effect at
-    // its frame: the block is processed in pieces split there.
+      private:
+        const InputEvents* events;
+        uint32_t count;
+        uint32_t next = 0;
+    };
+
+    // Audio thread; no allocation, lock or system call.
     static int32_t process(const Plugin* p, const Process* process) {
         ClapEffect& s = self(p);
-        s.takeBypass();
-        const uint32_t frames = process->framesCount;
-        const InputEvents* events = process->inEvents;
-        const uint32_t numEvents = events ? events->size(events) : 0;
-        if (!s.hasAudio(*process)) {
-            for (uint32_t e = 0; e < numEvents; ++e) s.apply(events->get(events, e));
-            return frames == 0 ? kProcessContinue : kProcessError;
+        EventChanges changes(process->inEvents);
+        AudioBlock block;
+        block.frames = int32_t(std::min<uint32_t>(process->framesCount, INT32_MAX));
+        if (process->audioInputsCount > 0 && process->audioInputs) {
+            block.inputs = process->audioInputs[0].data32;
+            block.numInputs = int32_t(process->audioInputs[0].channelCount);
         }
-        const float* in = process->audioInputs[0].data32[0];
-        float* const* out = process->audioOutputs[0].data32;
-        process->audioOutputs[0].constantMask = 0;
-        uint32_t next = 0;
-        for (uint32_t done = 0; done < frames;) {
-            uint32_t end = frames;
-            for (; next < numEvents; ++next) {
-                const EventHeader* event = events->get(events, next);
-                if (event && event->time > done) {
-                    end = std::min(event->time, frames);
-                    break;
-                }
-                s.apply(event);
-            }
-            s.run(in + done, out, done, end - done);
-            done = end;
+        AudioBuffer* output = process->audioOutputsCount > 0 ? process->audioOutputs : nullptr;
+        if (output) {
+            block.outputs = output->data32;
+            block.numOutputs = int32_t(output->channelCount);
         }
-        for (; next < numEvents; ++next) s.apply(events->get(events, next));
+        const uint64_t silent = s.core->process(block, changes);
+        if (output) output->constantMask = silent;
         return kProcessContinue;
-    }
-
-    bool hasAudio(const Process& process) const {
-        if (process.audioInputsCount < 1 || process.audioOutputsCount < 1) return false;
-        const AudioBuffer& input = process.audioInputs[0];
-        const AudioBuffer& output = process.audioOutputs[0];
-        if (!input.data32 || input.channelCount < 1 || !input.data32[0]) return false;
-        if (!output.data32 || output.channelCount < numOutputs) return false;
-        for (uint32_t c = 0; c < numOutputs; ++c)
-            if (!output.data32[c]) return false;
-        return true;
-    }
-
-    // Pieces no longer than activate allowed, so that the bypass's copy of the input holds them.
-    void run(const float* in, float* const* out, uint32_t offset, uint32_t frames) {
-        for (uint32_t done = 0; done < frames;) {
-            const int32_t piece =
-                int32_t(std::min<uint32_t>(frames - done, uint32_t(longestPiece)));
-            float* inputs[1] = {const_cast<float*>(in + done)};
-            float* outputs[kMaxOutputs] = {};
-            for (uint32_t c = 0; c < numOutputs; ++c) outputs[c] = out[c] + offset + done;
-            fade.keepInput(inputs[0], piece);
-            effect->processReplacing(inputs, outputs, piece);
-            fade.mix(outputs, int32_t(numOutputs), piece);
-            done += uint32_t(piece);
-        }
-    }
-
-    // Audio thread (or the main thread while inactive): a parameter event is stored as any other
-    // change, the bypass handed to the fade at once; unknown events are skipped.
-    void apply(const EventHeader* event) {
-        if (!event || event->spaceId != kCoreEventSpace || event->type != kEventParamValue ||
-            event->size < sizeof(EventParamValue))
-            return;
-        EventParamValue change;
-        std::memcpy(&change, event, sizeof change);
-        if (change.paramId == kBypassId) {
-            const bool on = change.value >= 0.5;
-            bypass.store(on, std::memory_order_relaxed);
-            fade.setBypassed(on);
-        } else if (change.paramId < kNumParams) {
-            effect->setParameter(int32_t(change.paramId),
-                                 normalisedFor(parameter(change.paramId), change.value));
-        }
-    }
-
-    // Another thread (a state load) stores the bypass and marks it; the next block hands it to
-    // the fade.
-    void setBypass(bool on) {
-        bypass.store(on, std::memory_order_relaxed);
-        bypassChanged.store(true, std::memory_order_release);
-    }
-    void takeBypass() {
-        if (bypassChanged.exchange(false, std::memory_order_acquire))
-            fade.setBypassed(bypass.load(std::memory_order_relaxed));
     }
 
     static const void* extension(const Plugin*, const char* id) {
@@ -190,9 +122,10 @@ class ClapEffect {
 
     // Audio ports: one mono input, one output with the effect's channels. No in-place pair.
     static uint32_t portCount(const Plugin*, bool) { return 1; }
-    static bool portInfo(const Plugin* p, uint32_t index, bool isInput, AudioPortInfo* info) {
+    static bool portInfo(const Plugin*, uint32_t index, bool isInput, AudioPortInfo* info) {
         if (index != 0) return false;
-        const uint32_t channels = isInput ? 1 : self(p).numOutputs;
+        const uint32_t channels =
+            uint32_t(isInput ? Effect::kDescription.numInputs : Effect::kDescription.numOutputs);
         *info = AudioPortInfo{};
         info->id = 0;
         std::strcpy(info->name, isInput ? "Input" : "Output");
@@ -204,92 +137,71 @@ class ClapEffect {
     }
     static constexpr PluginAudioPorts kAudioPorts{portCount, portInfo};
 
-    // Params.
-    static uint32_t paramCount(const Plugin*) { return kNumParams + 1; }
+    // Params: the core's, by position.
+    static uint32_t paramCount(const Plugin* p) { return uint32_t(self(p).core->numParameters()); }
 
-    static bool paramInfo(const Plugin*, uint32_t index, ParamInfo* info) {
-        if (index > kBypassId) return false;
+    static bool paramInfo(const Plugin* p, uint32_t index, ParamInfo* info) {
+        const PluginCore& core = *self(p).core;
+        if (index >= uint32_t(core.numParameters())) return false;
+        const int32_t position = int32_t(index);
+        const ParameterDescription& desc = core.parameter(position);
         *info = ParamInfo{};
-        info->id = index;
+        info->id = core.idOf(position);
         info->flags = kParamIsAutomatable;
-        if (index == kBypassId) {
-            info->flags |= kParamIsStepped | kParamIsBypass;
-            std::strcpy(info->name, "Bypass");
-            info->maxValue = 1.0;
-            return true;
-        }
-        const ParameterDescription& desc = parameter(index);
         if (desc.isStepped()) info->flags |= kParamIsStepped;
         if (desc.kind == ParameterKind::kChoice) info->flags |= kParamIsEnum;
-        const char* name = desc.name;
-        std::size_t length = std::strlen(name);
-        while (length > 0 && name[length - 1] == ' ') --length;
-        std::memcpy(info->name, name, std::min<std::size_t>(length, kNameSize - 1));
+        if (position == core.bypassPosition()) info->flags |= kParamIsBypass;
+        writeTitle(desc, info->name, kNameSize);
         info->minValue = minPlain(desc);
         info->maxValue = maxPlain(desc);
-        info->defaultValue = defaultPlain(desc);
+        info->defaultValue = plainValue(desc, desc.defaultValue);
         return true;
     }
 
     static bool paramValue(const Plugin* p, uint32_t id, double* value) {
-        ClapEffect& s = self(p);
-        if (id == kBypassId) {
-            *value = s.bypass.load(std::memory_order_relaxed) ? 1.0 : 0.0;
-            return true;
-        }
-        if (id >= kNumParams) return false;
-        *value = plainFor(parameter(id), s.effect->getParameter(int32_t(id)));
+        const PluginCore& core = *self(p).core;
+        const int32_t position = core.positionOf(id);
+        if (position < 0 || !value) return false;
+        *value = plainValue(core.parameter(position), core.value(position));
         return true;
     }
 
-    static bool valueToText(const Plugin*, uint32_t id, double value, char* text,
+    static bool valueToText(const Plugin* p, uint32_t id, double plain, char* text,
                             uint32_t capacity) {
-        if (!text) return false;
-        if (id == kBypassId) return writeBypassText(value >= 0.5, text, capacity);
-        if (id >= kNumParams) return false;
-        return writeText(parameter(id), normalisedFor(parameter(id), value), text, capacity);
-    }
-
-    static bool textToValue(const Plugin*, uint32_t id, const char* text, double* value) {
-        if (!text || !value) return false;
-        if (id == kBypassId) {
-            bool on = false;
-            if (!bypassForText(text, on)) return false;
-            *value = on ? 1.0 : 0.0;
-            return true;
-        }
-        if (id >= kNumParams) return false;
-        float normalised = 0.0f;
-        if (!valueForText(parameter(id), text, normalised)) return false;
-        *value = plainFor(parameter(id), normalised);
+        const PluginCore& core = *self(p).core;
+        const int32_t position = core.positionOf(id);
+        float value = 0.0f;
+        if (!text || capacity == 0 || position < 0 ||
+            !effectValue(core.parameter(position), plain, value))
+            return false;
+        writeValueText(core.parameter(position), value, text, capacity);
         return true;
     }
 
-    // Never while process runs: the events are stored, and a block of no frames brings the
-    // engine up to date with them.
+    static bool textToValue(const Plugin* p, uint32_t id, const char* text, double* plain) {
+        const PluginCore& core = *self(p).core;
+        const int32_t position = core.positionOf(id);
+        float value = 0.0f;
+        if (!text || !plain || position < 0 || !valueForText(core.parameter(position), text, value))
+            return false;
+        *plain = plainValue(core.parameter(position), value);
+        return true;
+    }
+
+    // Never while process runs: the events are stored, and the engine takes them at once.
     static void flush(const Plugin* p, const InputEvents* in, const OutputEvents*) {
-        ClapEffect& s = self(p);
-        const uint32_t numEvents = in ? in->size(in) : 0;
-        for (uint32_t e = 0; e < numEvents; ++e) s.apply(in->get(in, e));
-        s.takeBypass();
-        float silence[1] = {};
-        float* inputs[1] = {silence};
-        float* outputs[kMaxOutputs] = {silence, silence};
-        s.effect->processReplacing(inputs, outputs, 0);
+        PluginCore& core = *self(p).core;
+        EventChanges changes(in);
+        while (changes.nextFrame() != ChangeSource::kNone) changes.applyNext(core);
+        core.flush();
     }
 
     static constexpr PluginParams kParams{paramCount,  paramInfo,   paramValue,
                                           valueToText, textToValue, flush};
 
-    // State: our own record. Main thread; a load hands its values over as any change does.
+    // State: the core's record. Main thread; a load hands its values over as one change.
     static bool save(const Plugin* p, const OutputStream* stream) {
-        ClapEffect& s = self(p);
-        EffectState state;
-        state.values.resize(kNumParams);
-        for (uint32_t i = 0; i < kNumParams; ++i)
-            state.values[i] = s.effect->getParameter(int32_t(i));
-        state.bypass = s.bypass.load(std::memory_order_relaxed);
-        const std::vector<uint8_t> bytes = writeState(Effect::kUniqueId, state);
+        const std::vector<uint8_t> bytes = self(p).core->saveState();
         for (std::size_t done = 0; done < bytes.size();) {
             const int64_t written = stream->write(stream, bytes.data() + done, bytes.size() - done);
             if (written <= 0) return false;
@@ -310,37 +222,26 @@ class ClapEffect {
     };
 
     static bool load(const Plugin* p, const InputStream* stream) {
-        ClapEffect& s = self(p);
         StreamSource source(stream);
-        EffectState state;
-        if (!readState(source, Effect::kUniqueId, int32_t(kNumParams), state)) return false;
-        for (uint32_t i = 0; i < kNumParams; ++i)
-            s.effect->setParameter(int32_t(i), state.values[i]);
-        s.setBypass(state.bypass);
-        return true;
+        return self(p).core->loadState(source);
     }
 
     static constexpr PluginState kState{save, load};
 
-    static constexpr PluginLatency kLatency{[](const Plugin*) { return uint32_t(0); }};
+    static constexpr PluginLatency kLatency{
+        [](const Plugin* p) { return self(p).core->latency(); }};
 
     // How long the echoes at the current settings stay at -90 dB or above; a feedback that never
     // lets them fall (kEndlessTail) is an endless tail.
     static uint32_t tail(const Plugin* p) {
-        ClapEffect& s = self(p);
-        const int64_t frames = s.effect->tailFrames();
+        const int64_t frames = self(p).core->tailFrames();
         return frames == kEndlessTail || frames >= int64_t(kInfiniteTail) ? kInfiniteTail
                                                                           : uint32_t(frames);
     }
     static constexpr PluginTail kTail{tail};
 
     Plugin plugin{};
-    Effect* effect = nullptr;
-    uint32_t numOutputs = 0;
-    int32_t longestPiece = 1;
-    BypassFade fade;
-    std::atomic<bool> bypass{false};
-    std::atomic<bool> bypassChanged{false};
+    std::unique_ptr<PluginCore> core;
 };
 
 }  // namespace ondrel::clap

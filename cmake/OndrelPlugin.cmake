@@ -9,7 +9,7 @@ function(ondrel_add_plugin target)
   cmake_parse_arguments(PLUGIN "" "OUTPUT_NAME;EXPORTS;OUTPUT_DIRECTORY;SUFFIX"
                         "SOURCES;LIBRARIES" ${ARGN})
   if(NOT PLUGIN_EXPORTS)
-    set(PLUGIN_EXPORTS ${PROJECT_SOURCE_DIR}/shell/exports.map)
+    set(PLUGIN_EXPORTS ${PROJECT_SOURCE_DIR}/vst/exports.map)
   endif()
   if(NOT PLUGIN_SUFFIX AND WIN32)
     set(PLUGIN_SUFFIX .dll)
@@ -29,7 +29,7 @@ function(ondrel_add_plugin target)
     VISIBILITY_INLINES_HIDDEN ON)
   if(WIN32)
     # PE has no version script: only what carries __declspec(dllexport) is exported, the
-    # entry point under both names hosts look up (shell/PluginEntry.h).
+    # entry point under both names hosts look up (vst/PluginEntry.h).
     set_target_properties(${target} PROPERTIES SUFFIX "${PLUGIN_SUFFIX}")
     target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols -Wl,--no-undefined)
     return()

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
+#include "FormatTexts.h"
 #include "PortValue.h"
 
 namespace ondrel::lv2 {
 namespace {
+
+std::string valueText(const ParameterDescription& parameter, float value) {
+    char text[2 * kParameterTextSize];
+    writeValueText(parameter, value, text, sizeof text);
+    return text;
+}
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -24,11 +31,12 @@ ControlPort controlPort(const ParameterDescription& parameter) {
         port.maximum = firstPortStep(parameter) + parameter.stepCount - 1;
         if (parameter.kind == ParameterKind::kChoice)
             for (int32_t step = 0; step < parameter.stepCount; ++step)
-                port.scalePoints.push_back({double(step), choiceText(parameter, step)});
+                port.scalePoints.push_back(
+                    {double(step), valueText(parameter, parameter.stepValue(step))});
     } else {
         for (int32_t i = 0; i < parameter.numMarks; ++i)
             port.scalePoints.push_back(
-                {parameter.marks[i], displayText(parameter, parameter.marks[i])});
+                {parameter.marks[i], valueText(parameter, parameter.marks[i])});
     }
     port.defaultValue = portValue(parameter, parameter.defaultValue);
     return port;
@@ -36,10 +44,9 @@ ControlPort controlPort(const ParameterDescription& parameter) {
 
 std::vector<Preset> distinctPrograms(const DescribedEffect& effect) {
     std::vector<Preset> presets;
-    const AEffect& record = *effect.getAeffect();
-    for (int32_t program = 0; program < record.numPrograms; ++program) {
+    for (int32_t program = 0; program < DescribedEffect::kNumPrograms; ++program) {
         Preset preset{trimmed(effect.programName(program)), {}};
-        for (int32_t i = 0; i < record.numParams; ++i)
+        for (int32_t i = 0; i < effect.numParameters(); ++i)
             preset.values.push_back(
                 portValue(effect.parameter(i), effect.programValue(program, i)));
         const bool known = std::any_of(presets.begin(), presets.end(), [&](const Preset& p) {
@@ -54,9 +61,9 @@ std::vector<Preset> distinctPrograms(const DescribedEffect& effect) {
 
 BundleModel describeBundle(const DescribedEffect& effect, const char* uri, const std::string& name,
                            const std::string& binary) {
-    const AEffect& record = *effect.getAeffect();
-    BundleModel bundle{uri, name, binary, record.numInputs, record.numOutputs, {}, {}};
-    for (int32_t index = 0; index < record.numParams; ++index)
+    const EffectDescription& described = effect.description();
+    BundleModel bundle{uri, name, binary, described.numInputs, described.numOutputs, {}, {}};
+    for (int32_t index = 0; index < described.numParameters; ++index)
         bundle.controls.push_back(controlPort(effect.parameter(index)));
     bundle.presets = distinctPrograms(effect);
     return bundle;

@@ -24,9 +24,9 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"ondrel", kOndrelUri, [] { return std::unique_ptr<DescribedEffect>(new TapeDelay(nullptr)); }},
+    {"ondrel", kOndrelUri, [] { return std::unique_ptr<DescribedEffect>(new TapeDelay); }},
     {"ondrel-lite", kOndrelLiteUri,
-     [] { return std::unique_ptr<DescribedEffect>(new TapeDelayCI(nullptr)); }},
+     [] { return std::unique_ptr<DescribedEffect>(new TapeDelayCI); }},
 };
 
 }  // namespace

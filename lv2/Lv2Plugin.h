@@ -1,6 +1,6 @@
 // The LV2 binding of an effect class: the host's instantiate, connect, activate, run and
-// cleanup calls turned into the effect's own operations. The effect is the VST build's, so the
-// LV2 plug-in sounds the same for the same settings.
+// cleanup calls turned into the operations of the effect's PluginCore. It translates LV2's
+// ports and their values (PortValue.h); everything else is the core's.
 #pragma once
 
 #include <lv2/core/lv2.h>
@@ -9,54 +9,45 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
-#include "AudioEffect.h"
+#include "PluginCore.h"
 #include "PortValue.h"
 
 namespace ondrel::lv2 {
 
 // Ports are the audio input, the audio outputs, then one control input per parameter in the
-// order of the effect's table, each read as its description says.
+// effect's storage order, each read as its description says.
 template <class Effect>
 class Lv2Plugin {
   public:
-    static constexpr uint32_t kNumControls = Effect::kNumParams;
+    static constexpr const EffectDescription& kDescription = Effect::kDescription;
+    static constexpr uint32_t kNumInputs = uint32_t(kDescription.numInputs);
+    static constexpr uint32_t kNumOutputs = uint32_t(kDescription.numOutputs);
+    static constexpr uint32_t kNumControls = uint32_t(kDescription.numParameters);
 
     // Any thread but the audio one: builds the effect at the host's rate with program 0.
     static LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
                                   const LV2_Feature* const*) {
-        Lv2Plugin* plugin = new (std::nothrow) Lv2Plugin;
-        if (!plugin) return nullptr;
-        plugin->effect = new (std::nothrow) Effect(nullptr);
-        if (!plugin->effect || !plugin->effect->isComplete()) {
-            cleanup(plugin);
-            return nullptr;
-        }
-        plugin->effect->setSampleRate(float(rate));
-        const AEffect& record = *plugin->effect->getAeffect();
-        plugin->numInputs = uint32_t(record.numInputs);
-        plugin->numOutputs = uint32_t(record.numOutputs);
-        if (plugin->numInputs > kMaxChannels || plugin->numOutputs > kMaxChannels) {
-            cleanup(plugin);
-            return nullptr;
-        }
-        return plugin;
+        std::unique_ptr<PluginCore> core = PluginCore::create<Effect>();
+        if (!core || !core->prepare(rate, PluginCore::kDefaultMaxFrames)) return nullptr;
+        return new (std::nothrow) Lv2Plugin(std::move(core));
     }
 
     // Audio thread, between runs: only stores the buffer location.
     static void connectPort(LV2_Handle handle, uint32_t port, void* data) {
         Lv2Plugin& plugin = *static_cast<Lv2Plugin*>(handle);
-        if (port < plugin.numInputs) {
+        if (port < kNumInputs) {
             plugin.inputs[port] = static_cast<float*>(data);
             return;
         }
-        port -= plugin.numInputs;
-        if (port < plugin.numOutputs) {
+        port -= kNumInputs;
+        if (port < kNumOutputs) {
             plugin.outputs[port] = static_cast<float*>(data);
             return;
         }
-        port -= plugin.numOutputs;
+        port -= kNumOutputs;
         if (port < kNumControls) plugin.controls[port] = static_cast<const float*>(data);
     }
 
@@ -64,8 +55,7 @@ class Lv2Plugin {
     // and has the next run apply every control port.
     static void activate(LV2_Handle handle) {
         Lv2Plugin& plugin = *static_cast<Lv2Plugin*>(handle);
-        plugin.effect->suspend();
-        plugin.effect->resume();
+        plugin.core->activate();
         plugin.applyAll = true;
     }
 
@@ -73,58 +63,57 @@ class Lv2Plugin {
     static void run(LV2_Handle handle, uint32_t frames) {
         Lv2Plugin& plugin = *static_cast<Lv2Plugin*>(handle);
         plugin.applyControls();
-        if (!plugin.audioConnected()) return;
+        if (!plugin.audioConnected()) {
+            plugin.core->flush();
+            return;
+        }
         constexpr uint32_t kLongestBlock = std::numeric_limits<int32_t>::max();
+        NoChanges none;
         for (uint32_t done = 0; done < frames;) {
-            const uint32_t block = std::min(frames - done, kLongestBlock);
-            float* in[kMaxChannels];
-            float* out[kMaxChannels];
-            for (uint32_t c = 0; c < plugin.numInputs; ++c) in[c] = plugin.inputs[c] + done;
-            for (uint32_t c = 0; c < plugin.numOutputs; ++c) out[c] = plugin.outputs[c] + done;
-            plugin.effect->processReplacing(in, out, int32_t(block));
-            done += block;
+            const uint32_t length = std::min(frames - done, kLongestBlock);
+            const float* in[kNumInputs];
+            float* out[kNumOutputs];
+            for (uint32_t c = 0; c < kNumInputs; ++c) in[c] = plugin.inputs[c] + done;
+            for (uint32_t c = 0; c < kNumOutputs; ++c) out[c] = plugin.outputs[c] + done;
+            AudioBlock block{in, int32_t(kNumInputs), out, int32_t(kNumOutputs), int32_t(length)};
+            plugin.core->process(block, none);
+            done += length;
         }
     }
 
-    static void cleanup(LV2_Handle handle) {
-        Lv2Plugin* plugin = static_cast<Lv2Plugin*>(handle);
-        delete plugin->effect;
-        delete plugin;
-    }
+    static void cleanup(LV2_Handle handle) { delete static_cast<Lv2Plugin*>(handle); }
 
     static const void* extensionData(const char*) { return nullptr; }
 
   private:
-    static constexpr uint32_t kMaxChannels = 2;
+    explicit Lv2Plugin(std::unique_ptr<PluginCore> made) : core(std::move(made)) {}
 
-    Lv2Plugin() = default;
-
-    // Each changed port, and every port after activate, goes through the effect's
-    // setParameter, the one path by which the VST build takes its values.
+    // Each changed port, and every port after activate, becomes a change as any host's does;
+    // a value that is not finite is dropped.
     void applyControls() {
         for (uint32_t i = 0; i < kNumControls; ++i) {
             if (!controls[i]) continue;
-            const float value = *controls[i];
-            if (!applyAll && std::memcmp(&value, &applied[i], sizeof value) == 0) continue;
-            applied[i] = value;
-            effect->setParameter(int32_t(i), normalisedValue(Effect::kParameters[i], value));
+            const float portValue = *controls[i];
+            if (!applyAll && std::memcmp(&portValue, &applied[i], sizeof portValue) == 0) continue;
+            applied[i] = portValue;
+            float value = 0.0f;
+            if (effectValue(core->parameter(int32_t(i)), portValue, value))
+                core->setValue(int32_t(i), value);
         }
         applyAll = false;
     }
 
     bool audioConnected() const {
-        for (uint32_t c = 0; c < numInputs; ++c)
+        for (uint32_t c = 0; c < kNumInputs; ++c)
             if (!inputs[c]) return false;
-        for (uint32_t c = 0; c < numOutputs; ++c)
+        for (uint32_t c = 0; c < kNumOutputs; ++c)
             if (!outputs[c]) return false;
         return true;
     }
 
-    Effect* effect = nullptr;
-    uint32_t numInputs = 0;
-    uint32_t numOutputs = 0;
-    float* inputs[kMaxChannels] = {};
-    float* outputs[kMaxChannels] = {};
+    std::unique_ptr<PluginCore> core;
+    float* inputs[kNumInputs] = {};
+    float* outputs[kNumOutputs] = {};
     const float* controls[kNumControls] = {};
     float applied[kNumControls] = {};
     bool applyAll = true;

@@ -6,20 +6,18 @@
 
 namespace ondrel {
 
-bool BypassFade::prepare(double sampleRate, int32_t maxFrames) {
+void BypassFade::prepare(double sampleRate) {
     const double fade = std::isfinite(sampleRate) && sampleRate > 0.0
                             ? std::round(sampleRate * kFadeSeconds)
                             : 441.0;
     fadeFrames = int32_t(std::clamp(fade, 1.0, 1.0e6));
     settle();
-    const int32_t frames = std::max<int32_t>(maxFrames, 1);
-    if (frames == capacity) return true;
-    // Out of memory, the buffer it had stays.
-    std::unique_ptr<float[]> buffer(new (std::nothrow) float[std::size_t(frames)]);
-    if (!buffer) return false;
+}
+
+void BypassFade::prepare(double sampleRate, std::unique_ptr<float[]> buffer, int32_t frames) {
+    prepare(sampleRate);
     input = std::move(buffer);
-    capacity = frames;
-    return true;
+    capacity = input ? frames : 0;
 }
 
 void BypassFade::keepInput(const float* in, int32_t frames) {

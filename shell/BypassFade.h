@@ -1,4 +1,4 @@
-// A format's bypass, shared by the VST3 and CLAP bindings: the effect keeps running underneath,
+// The bypass of the formats that have one (PluginCore): the effect keeps running underneath,
 // and the output fades in about 10 ms to the mono input copied to every output (exactly the
 // input once the fade is done), and back. While not bypassed and not fading, the output is the
 // effect's, untouched.
@@ -16,9 +16,10 @@ class BypassFade {
   public:
     static constexpr double kFadeSeconds = 0.01;
 
-    // Main thread, when processing is set up: the fade's length and the longest piece. Allocates;
-    // false when out of memory, and the pieces stay as long as before.
-    bool prepare(double sampleRate, int32_t maxFrames);
+    // Main thread, when processing is set up: the fade's length, and a buffer for the copy of
+    // the input of pieces up to frames long, made beforehand so that nothing here can fail.
+    void prepare(double sampleRate, std::unique_ptr<float[]> buffer, int32_t frames);
+    void prepare(double sampleRate);  // the buffer stays
 
     // Audio thread, no allocation, lock or system call.
     void setBypassed(bool on) { bypassed = on; }

@@ -8,21 +8,28 @@
 
 namespace ondrel {
 
-DescribedEffect::DescribedEffect(audioMasterCallback audioMaster,
-                                 const ParameterDescription* parameters, int32_t numParams,
-                                 uint32_t rateGroups)
-    : AudioEffect(audioMaster, kNumPrograms, numParams),
-      parameters(parameters),
+DescribedEffect::DescribedEffect(const EffectDescription& description, uint32_t rateGroups)
+    : described(description),
+      numParams(description.numParameters),
       rateGroups(rateGroups),
-      values(new (std::nothrow) StoredValue[size_t(numParams)]),
+      values(new (std::nothrow) StoredValue[size_t(numParams) + 1]),
       programValues(new (std::nothrow) StoredValue[size_t(kNumPrograms * numParams)]),
-      programNames(new (std::nothrow) char[kNumPrograms][kProgramNameSize]) {
+      engineValues(new (std::nothrow) float[size_t(numParams) + 1]()),
+      takenValues(new (std::nothrow) float[size_t(numParams) + 1]()) {
     if (!isComplete()) return;
-    for (int32_t program = 0; program < kNumPrograms; ++program) {
+    for (int32_t program = 0; program < kNumPrograms; ++program)
         for (int32_t i = 0; i < numParams; ++i)
-            programValues[program * numParams + i].set(parameters[i].defaultValue);
-        std::strcpy(programNames[program], "Default");
-    }
+            programValues[program * numParams + i].set(parameter(i).defaultValue);
+}
+
+bool DescribedEffect::isComplete() const {
+    return values && programValues && engineValues && takenValues;
+}
+
+uint32_t DescribedEffect::allGroups() const {
+    uint32_t groups = rateGroups;
+    for (int32_t i = 0; i < numParams; ++i) groups |= parameter(i).affects;
+    return groups;
 }
 
 // The value goes into the program that was current when the call began, never into one that
@@ -32,62 +39,113 @@ void DescribedEffect::setParameter(int32_t index, float value) {
     const int32_t program = curProgram.load(std::memory_order_relaxed);
     values[index].set(value);
     programValues[program * numParams + index].set(value);
-    mark(parameters[index].affects);
+    mark(parameter(index).affects);
+}
+
+void DescribedEffect::setBypass(bool on) {
+    values[numParams].set(on ? 1.0f : 0.0f);
+    mark(kBypassGroup);
+}
+
+// Writers of several values count themselves in and out; update takes the values only while
+// none writes and no whole store ended during its copy.
+void DescribedEffect::beginWhole() {
+    wholeWriters.fetch_add(1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+}
+
+void DescribedEffect::endWhole(uint32_t groups) {
+    wholeGeneration.fetch_add(1, std::memory_order_release);
+    wholeWriters.fetch_sub(1, std::memory_order_release);
+    mark(groups);
 }
 
 // Reads the program and writes none.
 void DescribedEffect::setProgram(int32_t program) {
     if (program < 0 || program >= kNumPrograms) return;
+    beginWhole();
     curProgram.store(program, std::memory_order_relaxed);
-    uint32_t affected = 0;
+    for (int32_t i = 0; i < numParams; ++i) values[i].set(programValue(program, i));
+    endWhole(allGroups());
+}
+
+void DescribedEffect::setValues(const float* newValues, bool bypass) {
+    beginWhole();
+    const int32_t program = curProgram.load(std::memory_order_relaxed);
     for (int32_t i = 0; i < numParams; ++i) {
-        values[i].set(programValue(program, i));
-        affected |= parameters[i].affects;
+        values[i].set(newValues[i]);
+        programValues[program * numParams + i].set(newValues[i]);
     }
-    mark(affected);
+    values[numParams].set(bypass ? 1.0f : 0.0f);
+    endWhole(allGroups() | kBypassGroup);
 }
 
 // A host sets its rate right after creating the effect: what follows from it follows at once.
 void DescribedEffect::setSampleRate(float rate) {
     if (!(std::isfinite(rate) && rate > 0.0f)) return;
-    AudioEffect::setSampleRate(rate);
+    sampleRate.set(rate);
     mark(rateGroups);
 }
 
-float DescribedEffect::getParameter(int32_t index) {
+float DescribedEffect::getParameter(int32_t index) const {
     return inRange(index) ? values[index].get() : 0.0f;
 }
 
 void DescribedEffect::setProgramName(const char* name) {
-    storeProgramName(programNames[curProgram.load(std::memory_order_relaxed)], name);
+    programNames.set(curProgram.load(std::memory_order_relaxed), name);
 }
 
-void DescribedEffect::getProgramName(char* name) {
-    std::strcpy(name, programNames[curProgram.load(std::memory_order_relaxed)]);
+void DescribedEffect::getProgramName(char* name) const {
+    char stored[kProgramNameSize];
+    programNames.get(curProgram.load(std::memory_order_relaxed), stored);
+    std::strcpy(name, stored);
 }
 
-void DescribedEffect::getParameterName(int32_t index, char* text) {
-    if (inRange(index)) std::strcpy(text, parameters[index].name);
+void DescribedEffect::getParameterName(int32_t index, char* text) const {
+    if (inRange(index)) std::strcpy(text, parameter(index).name);
 }
 
-void DescribedEffect::getParameterLabel(int32_t index, char* label) {
-    if (inRange(index)) std::strcpy(label, parameters[index].label(value(index)));
+void DescribedEffect::getParameterLabel(int32_t index, char* label) const {
+    if (inRange(index)) std::strcpy(label, parameter(index).label(storedValue(index)));
 }
 
-void DescribedEffect::getParameterDisplay(int32_t index, char* text) {
+void DescribedEffect::getParameterDisplay(int32_t index, char* text) const {
     if (!inRange(index)) return;
-    const ParameterDescription& p = parameters[index];
+    const ParameterDescription& p = parameter(index);
     if (p.revealedBy != ParameterDescription::kAlwaysShown &&
-        clampNormalised(value(p.revealedBy)) < p.revealedFrom)
+        clampNormalised(storedValue(p.revealedBy)) < p.revealedFrom)
         std::strcpy(text, kHiddenText);
     else
-        p.display(value(index), text);
+        p.display(storedValue(index), text);
 }
 
-float DescribedEffect::getVu() {
-    const float level = vuLevel;
-    vuLevel = 0.0f;
-    return level;
+void DescribedEffect::process(float** inputs, float** outputs, int32_t frames) {
+    update();
+    if (frames > 0) renderAdding(inputs, outputs, frames);
+}
+
+void DescribedEffect::processReplacing(float** inputs, float** outputs, int32_t frames) {
+    update();
+    render(inputs, outputs, frames);
+}
+
+// Bounded work: one copy of the values and each marked group once. Most blocks find no marks,
+// and a plain load answers them without the cost of an exchange.
+uint32_t DescribedEffect::update() {
+    if (changes.load(std::memory_order_relaxed) == 0) return 0;
+    if (wholeWriters.load(std::memory_order_acquire) != 0) return 0;  // the next block takes it
+    const uint32_t generation = wholeGeneration.load(std::memory_order_acquire);
+    const uint32_t groups = changes.exchange(0, std::memory_order_acquire);
+    for (int32_t i = 0; i <= numParams; ++i) takenValues[i] = values[i].get();
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (wholeWriters.load(std::memory_order_acquire) != 0 ||
+        wholeGeneration.load(std::memory_order_acquire) != generation) {
+        mark(groups);  // half of a whole store: again at the next block
+        return 0;
+    }
+    std::memcpy(engineValues.get(), takenValues.get(), sizeof(float) * size_t(numParams + 1));
+    if (groups & ~kBypassGroup) applyChanges(groups & ~kBypassGroup);
+    return groups;
 }
 
 }  // namespace ondrel

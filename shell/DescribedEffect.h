@@ -1,75 +1,125 @@
-// What every effect has on top of the host interface, built from its parameter table: the
-// stored values, the programs, the texts, and the marks by which host calls on any thread hand
-// their changes to the audio thread.
+// What every effect has, in every format, built from its description: the stored values and
+// the programs, the texts, and the marks by which calls on any thread hand their changes to the
+// audio thread. The effects add their engines; the format bindings add their host's calls.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
-#include "AudioEffect.h"
+#include "EffectDescription.h"
 #include "ParameterDescription.h"
 #include "ProgramName.h"
+#include "StoredValue.h"
 
 namespace ondrel {
 
-class DescribedEffect : public AudioEffect {
+class DescribedEffect {
   public:
     static constexpr int32_t kNumPrograms = 32;
+    // Marks a change of the bypass, which the formats that have one take from update().
+    static constexpr uint32_t kBypassGroup = 1u << 31;
+
+    virtual ~DescribedEffect() = default;
+    DescribedEffect(const DescribedEffect&) = delete;
+    DescribedEffect& operator=(const DescribedEffect&) = delete;
+
+    // False when the constructor could not obtain all its memory; no binding hands such an
+    // effect to a host.
+    virtual bool isComplete() const;
+
+    const EffectDescription& description() const { return described; }
+    int32_t numParameters() const { return numParams; }
+    const ParameterDescription& parameter(int32_t index) const {
+        return described.parameters[index];
+    }
 
     // Any thread, no allocation, lock or system call: each stores values and marks the groups
-    // they feed; the next block brings those groups up to date.
-    void setParameter(int32_t index, float value) override;
-    void setProgram(int32_t program) override;
-    void setSampleRate(float rate) override;
+    // they feed; the next block brings those groups up to date. An index out of range does
+    // nothing. setProgram and setValues reach the audio thread whole: a block sees all the
+    // values they store, or none.
+    void setParameter(int32_t index, float value);
+    void setBypass(bool on);
+    void setProgram(int32_t program);
+    // Every parameter's value (numParameters of them) and the bypass, as a state load hands
+    // them over; they go into the current program as setParameter's do.
+    void setValues(const float* values, bool bypass);
+    void setSampleRate(float rate);
 
     // Any thread: these answer from the stored values alone.
-    float getParameter(int32_t index) override;
-    void setProgramName(const char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(int32_t index, char* label) override;
-    void getParameterDisplay(int32_t index, char* text) override;
-    void getParameterName(int32_t index, char* text) override;
-    float getVu() override;
-
-    bool isComplete() const override { return values && programValues && programNames; }
-
-    // Any thread, from the stored values: how long the echoes of a full-scale sound stay at
-    // -90 dBFS or above (EchoTail.h), kEndlessTail when the feedback never lets them fall.
-    virtual int64_t tailFrames() const = 0;
-
-    const ParameterDescription& parameter(int32_t index) const { return parameters[index]; }
+    float getParameter(int32_t index) const;
+    bool isBypassSet() const { return values[numParams].get() >= 0.5f; }
+    int32_t getProgram() const { return curProgram.load(std::memory_order_relaxed); }
+    float getSampleRate() const { return sampleRate.get(); }
+    void setProgramName(const char* name);
+    void getProgramName(char* name) const;
+    std::string programName(int32_t program) const { return programNames.get(program); }
     float programValue(int32_t program, int32_t index) const {
         return programValues[program * numParams + index].get();
     }
-    const char* programName(int32_t program) const { return programNames[program]; }
+    // The texts as the effect writes them, VST 2's padding included.
+    void getParameterLabel(int32_t index, char* label) const;
+    void getParameterDisplay(int32_t index, char* text) const;
+    void getParameterName(int32_t index, char* text) const;
+    // How long the echoes of a full-scale sound stay at -90 dBFS or above (EchoTail.h),
+    // kEndlessTail when the feedback never lets them fall.
+    virtual int64_t tailFrames() const = 0;
+
+    // Audio thread. Each block first brings what changed since the last one up to date; a
+    // block of no frames only does that. process adds onto the outputs, processReplacing
+    // overwrites them with what process would have added onto zeros.
+    void process(float** inputs, float** outputs, int32_t frames);
+    void processReplacing(float** inputs, float** outputs, int32_t frames);
+    // The two halves of processReplacing, for a binding that acts on the bypass in between:
+    // update answers the groups it brought up to date (kBypassGroup when the bypass changed).
+    uint32_t update();
+    bool isBypassed() const { return engineValues[numParams] >= 0.5f; }
+    void render(float** inputs, float** outputs, int32_t frames) {
+        if (frames > 0) renderReplacing(inputs, outputs, frames);
+    }
+    // Silences the delay lines; resume has nothing to do.
+    virtual void suspend() = 0;
+    void resume() {}
 
   protected:
     // rateGroups: what follows from the sample rate as well.
-    DescribedEffect(audioMasterCallback audioMaster, const ParameterDescription* parameters,
-                    int32_t numParams, uint32_t rateGroups);
+    DescribedEffect(const EffectDescription& description, uint32_t rateGroups);
 
-    float value(int32_t index) const { return values[index].get(); }
+    // Audio thread: the values as the current block sees them.
+    float value(int32_t index) const { return engineValues[index]; }
+    // Any thread: the values as last stored.
+    float storedValue(int32_t index) const { return values[index].get(); }
 
-    // Audio thread: the groups marked since the last call, cleared. Most blocks find none, and
-    // a plain load answers them without the cost of an exchange.
-    uint32_t takeChanges() {
-        if (changes.load(std::memory_order_relaxed) == 0) return 0;
-        return changes.exchange(0, std::memory_order_acquire);
-    }
+    // Audio thread: recomputes the marked groups from value().
+    virtual void applyChanges(uint32_t groups) = 0;
+    virtual void renderAdding(float** inputs, float** outputs, int32_t frames) = 0;
+    virtual void renderReplacing(float** inputs, float** outputs, int32_t frames) = 0;
 
   private:
     bool inRange(int32_t index) const { return index >= 0 && index < numParams; }
     void mark(uint32_t groups) { changes.fetch_or(groups, std::memory_order_release); }
+    uint32_t allGroups() const;
+    // Around a store of several values, so that update never takes half of them.
+    void beginWhole();
+    void endWhole(uint32_t groups);
 
-    const ParameterDescription* const parameters;
+    const EffectDescription& described;
+    const int32_t numParams;
     const uint32_t rateGroups;
+    StoredValue sampleRate{44100.0f};
+    std::atomic<int32_t> curProgram{0};
+    // Each parameter's value, then the bypass.
     std::unique_ptr<StoredValue[]> values;
     // Program p's value of parameter i at p * numParams + i.
     std::unique_ptr<StoredValue[]> programValues;
-    std::unique_ptr<char[][kProgramNameSize]> programNames;
+    ProgramNames<kNumPrograms> programNames;
     std::atomic<uint32_t> changes{0};
-    float vuLevel = 0.0f;
+    std::atomic<uint32_t> wholeWriters{0};
+    std::atomic<uint32_t> wholeGeneration{0};
+    // The audio thread's: what the block runs with, and the copy update checks first.
+    std::unique_ptr<float[]> engineValues;
+    std::unique_ptr<float[]> takenValues;
 };
 
 }  // namespace ondrel

@@ -28,7 +28,9 @@ struct ParameterDescription {
     static constexpr int kMaxMarks = 4;
     static constexpr int32_t kAlwaysShown = -1;
 
-    const char* name;    // as hosts show it, trailing blanks included
+    // What hosts and saved sessions know the parameter by, in every format: never changes.
+    uint32_t id;
+    const char* name;    // as VST 2 hosts show it, trailing blanks included
     const char* symbol;  // a lower-case identifier that never changes
     ParameterKind kind;
     int32_t stepCount;  // kSteps and kChoice: how many settings; kContinuous: 0
@@ -60,6 +62,10 @@ struct ParameterDescription {
 
 inline constexpr char kHiddenText[] = "----------";
 
+// A table entry's id until withId gives it one; a table built without ids fails to compile
+// through the checks of its effect.
+inline constexpr uint32_t kUnassignedId = 0xFFFFFFFFu;
+
 // What a continuous parameter shows and reads, and what a stepped one shows and steps by.
 struct ContinuousTexts {
     void (*display)(float value, char* text);
@@ -79,6 +85,7 @@ constexpr ParameterDescription describedAs(const char* name, const char* symbol,
                                            float defaultValue, uint32_t affects,
                                            ParameterUnit unit) {
     ParameterDescription parameter{};
+    parameter.id = kUnassignedId;
     parameter.name = name;
     parameter.symbol = symbol;
     parameter.kind = kind;
@@ -129,6 +136,12 @@ constexpr ParameterDescription choice(const char* name, const char* symbol, int3
                                       float defaultValue, uint32_t affects, SteppedTexts texts) {
     return stepped(name, symbol, ParameterKind::kChoice, stepCount, 0, defaultValue, affects,
                    texts);
+}
+
+// The same parameter under its stable id.
+constexpr ParameterDescription withId(uint32_t id, ParameterDescription parameter) {
+    parameter.id = id;
+    return parameter;
 }
 
 // The same parameter, shown only while parameter `by` is at least `from`.

@@ -51,17 +51,31 @@ bool readValues(const uint8_t* p, int32_t count, std::vector<float>& values) {
     return true;
 }
 
-bool readRecord(const uint8_t* bytes, std::size_t size, int32_t uniqueId, int32_t numParams,
+uint16_t littleEndian16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// Every parameter at its default, for the values a record lacks.
+std::vector<float> defaults(const EffectDescription& effect) {
+    std::vector<float> values;
+    for (int32_t i = 0; i < effect.numParameters; ++i)
+        values.push_back(effect.parameters[i].defaultValue);
+    return values;
+}
+
+bool readRecord(const uint8_t* bytes, std::size_t size, const EffectDescription& effect,
                 EffectState& state) {
-    if (size < kRecordHeaderSize || littleEndian32(bytes + 4) == 0 ||
-        littleEndian32(bytes + 4) > kStateRecordVersion ||
-        int32_t(littleEndian32(bytes + 8)) != uniqueId ||
-        littleEndian32(bytes + 12) != uint32_t(numParams))
+    if (size < kRecordHeaderSize || littleEndian16(bytes + 4) != kStateMajorVersion ||
+        int32_t(littleEndian32(bytes + 8)) != effect.uniqueId)
         return false;
-    const std::size_t valuesEnd = kRecordHeaderSize + 4 * std::size_t(numParams);
+    const uint32_t count = littleEndian32(bytes + 12);
+    if (count > (size - kRecordHeaderSize) / 4) return false;
+    const std::size_t valuesEnd = kRecordHeaderSize + 4 * std::size_t(count);
     if (size < valuesEnd + 1 || bytes[valuesEnd] > 1) return false;
-    if (!readValues<littleEndian32>(bytes + kRecordHeaderSize, numParams, state.values))
+    std::vector<float> stored;
+    if (!readValues<littleEndian32>(bytes + kRecordHeaderSize, int32_t(count), stored))
         return false;
+    state.values = defaults(effect);
+    std::copy_n(stored.begin(), std::min<std::size_t>(stored.size(), state.values.size()),
+                state.values.begin());
     state.bypass = bytes[valuesEnd] == 1;
     return true;
 }
@@ -99,10 +113,10 @@ bool readBank(const uint8_t* bytes, std::size_t size, int32_t uniqueId, int32_t 
 
 }  // namespace
 
-std::vector<uint8_t> writeState(int32_t uniqueId, const EffectState& state) {
+std::vector<uint8_t> writeState(const EffectDescription& effect, const EffectState& state) {
     std::vector<uint8_t> out(std::begin(kRecordMagic), std::end(kRecordMagic));
-    putLittleEndian32(out, kStateRecordVersion);
-    putLittleEndian32(out, uint32_t(uniqueId));
+    putLittleEndian32(out, uint32_t(kStateMajorVersion) | uint32_t(kStateMinorVersion) << 16);
+    putLittleEndian32(out, uint32_t(effect.uniqueId));
     putLittleEndian32(out, uint32_t(state.values.size()));
     for (float value : state.values) {
         uint32_t bits;
@@ -113,24 +127,32 @@ std::vector<uint8_t> writeState(int32_t uniqueId, const EffectState& state) {
     return out;
 }
 
-bool readState(const uint8_t* bytes, std::size_t size, int32_t uniqueId, int32_t numParams,
+bool readState(const uint8_t* bytes, std::size_t size, const EffectDescription& effect,
                EffectState& state) {
-    if (size < 12 || numParams < 0) return false;
+    if (size < 12) return false;
+    const int32_t numVst2 = effect.numVst2Parameters;
     EffectState read;
     bool ok = false;
     if (std::memcmp(bytes, kRecordMagic, 4) == 0) {
-        ok = readRecord(bytes, size, uniqueId, numParams, read);
+        ok = readRecord(bytes, size, effect, read);
     } else if (hasTag(bytes, "CcnK") && hasTag(bytes + 8, "FxCk")) {
         std::size_t programSize = 0;
-        ok = readProgram(bytes, size, uniqueId, numParams, read.values, programSize);
+        ok = readProgram(bytes, size, effect.uniqueId, numVst2, read.values, programSize);
     } else if (hasTag(bytes, "CcnK") && hasTag(bytes + 8, "FxBk")) {
-        ok = readBank(bytes, size, uniqueId, numParams, read.values);
+        ok = readBank(bytes, size, effect.uniqueId, numVst2, read.values);
     }
-    if (ok) state = std::move(read);
-    return ok;
+    if (!ok) return false;
+    // A VST 2 preset holds the VST 2 parameters alone.
+    if (read.values.size() < std::size_t(effect.numParameters)) {
+        std::vector<float> values = defaults(effect);
+        std::copy(read.values.begin(), read.values.end(), values.begin());
+        read.values = std::move(values);
+    }
+    state = std::move(read);
+    return true;
 }
 
-bool readState(ByteSource& source, int32_t uniqueId, int32_t numParams, EffectState& state) {
+bool readState(ByteSource& source, const EffectDescription& effect, EffectState& state) {
     std::vector<uint8_t> bytes(kMaxStateSize);
     std::size_t size = 0;
     while (size < bytes.size()) {
@@ -138,7 +160,7 @@ bool readState(ByteSource& source, int32_t uniqueId, int32_t numParams, EffectSt
         if (got <= 0) break;
         size += std::min(std::size_t(got), bytes.size() - size);
     }
-    return readState(bytes.data(), size, uniqueId, numParams, state);
+    return readState(bytes.data(), size, effect, state);
 }
 
 }  // namespace ondrel

@@ -60,8 +60,8 @@ void updateWave(Modulator& modulator, float wave, float pan) {
 
 }  // namespace
 
-TapeDelay::TapeDelay(audioMasterCallback audioMaster)
-    : DescribedEffect(audioMaster, kParameters, kNumParams, kDelays | kFilters) {
+TapeDelay::TapeDelay() : DescribedEffect(kDescription, kDelays | kFilters) {
+    static_assert(kNumParams == kDescription.numParameters);
     delayBuffer1.reset(new (std::nothrow) float[kRingLength]);
     delayBuffer2.reset(new (std::nothrow) float[kRingLength]);
     highCutFilter.reset(new (std::nothrow) FilterLP(getSampleRate(), 1, kHighCutMid));
@@ -80,12 +80,7 @@ TapeDelay::TapeDelay(audioMasterCallback audioMaster)
     lowCutFilter->setStages(kInitialStages);
     setProgram(0);
     // No other thread knows the effect yet: program 0's derived values are computed here.
-    applyChanges();
-    setNumInputs(1);
-    setNumOutputs(2);
-    hasVu(true);
-    canProcessReplacing(true);
-    setUniqueID(kUniqueId);
+    update();
     suspend();
 }
 
@@ -94,10 +89,8 @@ bool TapeDelay::isComplete() const {
            lowCutFilter && modulator1 && modulator2;
 }
 
-// Bounded work: each marked group once, from the stored values alone.
-void TapeDelay::applyChanges() {
-    const uint32_t changed = takeChanges();
-    if (changed == 0) return;
+// Bounded work: each marked group once, from the block's values alone.
+void TapeDelay::applyChanges(uint32_t changed) {
     if (changed & kDelays) updateDelays();
     if (changed & kFeedback1Gain) feedbackGain1 = clampNormalised(value(kFeedback1));
     if (changed & kFeedback2Gain) feedbackGain2 = clampNormalised(value(kFeedback2));
@@ -108,18 +101,19 @@ void TapeDelay::applyChanges() {
     if (changed & kFilters) updateFilters();
 }
 
-TapeDelay::DelayLengths TapeDelay::delayLengths() const {
+template <class Values>
+TapeDelay::DelayLengths TapeDelay::delayLengths(Values valueOf) const {
     DelayLengths d;
-    d.division = musical::beatDivision(value(kMeasure));
-    d.perBeat = musical::samplesPerBeat(sampleRate.get(),
-                                        musical::beatsPerMinute(value(kTempo), value(kFine)));
-    d.line1 = musical::delayLength(musical::delayCount(value(kDelay1)), d.perBeat, d.division);
-    d.line2 = musical::delayLength(musical::delayCount(value(kDelay2)), d.perBeat, d.division);
+    d.division = musical::beatDivision(valueOf(kMeasure));
+    d.perBeat = musical::samplesPerBeat(getSampleRate(),
+                                        musical::beatsPerMinute(valueOf(kTempo), valueOf(kFine)));
+    d.line1 = musical::delayLength(musical::delayCount(valueOf(kDelay1)), d.perBeat, d.division);
+    d.line2 = musical::delayLength(musical::delayCount(valueOf(kDelay2)), d.perBeat, d.division);
     return d;
 }
 
 void TapeDelay::updateDelays() {
-    const DelayLengths d = delayLengths();
+    const DelayLengths d = delayLengths([this](int32_t i) { return value(i); });
     delaySamples1 = d.line1;
     delaySamples2 = d.line2;
     modulator1->setCycleLength(
@@ -130,11 +124,12 @@ void TapeDelay::updateDelays() {
 
 // A line's louder side has at most twice its "Vol", fixed or swept by the LFO.
 int64_t TapeDelay::tailFrames() const {
-    const DelayLengths d = delayLengths();
-    const int64_t tail1 = echoTailFrames(d.line1, 2.0 * double(clampNormalised(value(kVol1))),
-                                         clampNormalised(value(kFeedback1)));
-    const int64_t tail2 = echoTailFrames(d.line2, 2.0 * double(clampNormalised(value(kVol2))),
-                                         clampNormalised(value(kFeedback2)));
+    const auto stored = [this](int32_t i) { return storedValue(i); };
+    const DelayLengths d = delayLengths(stored);
+    const int64_t tail1 = echoTailFrames(d.line1, 2.0 * double(clampNormalised(stored(kVol1))),
+                                         clampNormalised(stored(kFeedback1)));
+    const int64_t tail2 = echoTailFrames(d.line2, 2.0 * double(clampNormalised(stored(kVol2))),
+                                         clampNormalised(stored(kFeedback2)));
     if (tail1 == kEndlessTail || tail2 == kEndlessTail) return kEndlessTail;
     return std::max(tail1, tail2);
 }

@@ -14,19 +14,14 @@ namespace ondrel {
 
 class TapeDelay final : public DescribedEffect, public TapeDelayParameter {
   public:
+    static constexpr const EffectDescription& kDescription = kTapeDelayDescription;
     static constexpr const auto& kParameters = kTapeDelayParameters;
-    static constexpr int32_t kUniqueId = vst::fourCharCode("QZR4");
+    static constexpr int32_t kUniqueId = kDescription.uniqueId;
 
-    explicit TapeDelay(audioMasterCallback audioMaster);
+    TapeDelay();
     ~TapeDelay() override = default;
 
     bool isComplete() const override;
-
-    // Audio thread. Each block first brings what changed since the last one up to date. process
-    // adds onto the host's buffers, processReplacing overwrites them with what process would
-    // have added onto zeros.
-    void process(float** inputs, float** outputs, int32_t sampleFrames) override;
-    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
 
     void suspend() override;
     int64_t tailFrames() const override;
@@ -51,10 +46,11 @@ class TapeDelay final : public DescribedEffect, public TapeDelayParameter {
     const float* getDelayBuffer2() const { return delayBuffer2.get(); }
 
   private:
-    // Audio thread: recomputes every group marked since the last block from the stored values.
-    void applyChanges();
+    void applyChanges(uint32_t groups) override;
+    void renderAdding(float** inputs, float** outputs, int32_t frames) override;
+    void renderReplacing(float** inputs, float** outputs, int32_t frames) override;
     const TapeDelay& engine() {
-        applyChanges();
+        update();
         return *this;
     }
     struct DelayLengths {
@@ -62,7 +58,9 @@ class TapeDelay final : public DescribedEffect, public TapeDelayParameter {
         int division;
         int32_t line1, line2;
     };
-    DelayLengths delayLengths() const;  // from the stored values
+    // From the values that valueOf answers: the block's, or the stored ones.
+    template <class Values>
+    DelayLengths delayLengths(Values valueOf) const;
     void updateDelays();
     void updateFilters();
 

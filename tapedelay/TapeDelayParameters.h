@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "EffectDescription.h"
 #include "ParameterDescription.h"
 #include "SharedParameters.h"
 
@@ -95,28 +96,43 @@ constexpr ParameterDescription speedOfLine(const char* name, const char* symbol,
 // reads 120 bpm, delays 0x3DC6318C and 0x3E25294A counts of 3 and 5, speed 0x3D430C31 a cycle
 // of 4 divisions.
 inline constexpr ParameterDescription kTapeDelayParameters[TapeDelayParameter::kNumParams] = {
-    shared::tempo(TapeDelayParameter::kDelays),
-    shared::fine(TapeDelayParameter::kDelays),
-    shared::measure(TapeDelayParameter::kDelays),
-    shared::delayCount("Delay 1   ", "delay1", 0x1.8c6318p-4f, TapeDelayParameter::kDelays),
-    shared::feedback("Feedback 1", "feedback1", TapeDelayParameter::kFeedback1Gain),
-    tapedelay::vol("Vol 1     ", "vol1", TapeDelayParameter::kGains1),
-    tapedelay::panOfLine("Pan 1     ", "pan1", 0.4f,
-                         TapeDelayParameter::kGains1 | TapeDelayParameter::kLfo1),
-    tapedelay::wave("Wave 1", "wave1", TapeDelayParameter::kPan1, TapeDelayParameter::kLfo1),
-    tapedelay::speedOfLine("Speed 1", "speed1", TapeDelayParameter::kPan1,
-                           TapeDelayParameter::kDelays),
-    shared::delayCount("Delay 2   ", "delay2", 0x1.4a5294p-3f, TapeDelayParameter::kDelays),
-    shared::feedback("Feedback 2", "feedback2", TapeDelayParameter::kFeedback2Gain),
-    tapedelay::vol("Vol 2     ", "vol2", TapeDelayParameter::kGains2),
-    tapedelay::panOfLine("Pan 2     ", "pan2", 0.1f,
-                         TapeDelayParameter::kGains2 | TapeDelayParameter::kLfo2),
-    tapedelay::wave("Wave 2", "wave2", TapeDelayParameter::kPan2, TapeDelayParameter::kLfo2),
-    tapedelay::speedOfLine("Speed 2", "speed2", TapeDelayParameter::kPan2,
-                           TapeDelayParameter::kDelays),
-    shared::filter(TapeDelayParameter::kFilters),
-    shared::lowCutoff(TapeDelayParameter::kFilters),
-    shared::highCutoff(TapeDelayParameter::kFilters),
+    withId(0, shared::tempo(TapeDelayParameter::kDelays)),
+    withId(1, shared::fine(TapeDelayParameter::kDelays)),
+    withId(2, shared::measure(TapeDelayParameter::kDelays)),
+    withId(3,
+           shared::delayCount("Delay 1   ", "delay1", 0x1.8c6318p-4f, TapeDelayParameter::kDelays)),
+    withId(4, shared::feedback("Feedback 1", "feedback1", TapeDelayParameter::kFeedback1Gain)),
+    withId(5, tapedelay::vol("Vol 1     ", "vol1", TapeDelayParameter::kGains1)),
+    withId(6, tapedelay::panOfLine("Pan 1     ", "pan1", 0.4f,
+                                   TapeDelayParameter::kGains1 | TapeDelayParameter::kLfo1)),
+    withId(7, tapedelay::wave("Wave 1", "wave1", TapeDelayParameter::kPan1,
+                              TapeDelayParameter::kLfo1)),
+    withId(8, tapedelay::speedOfLine("Speed 1", "speed1", TapeDelayParameter::kPan1,
+                                     TapeDelayParameter::kDelays)),
+    withId(9,
+           shared::delayCount("Delay 2   ", "delay2", 0x1.4a5294p-3f, TapeDelayParameter::kDelays)),
+    withId(10, shared::feedback("Feedback 2", "feedback2", TapeDelayParameter::kFeedback2Gain)),
+    withId(11, tapedelay::vol("Vol 2     ", "vol2", TapeDelayParameter::kGains2)),
+    withId(12, tapedelay::panOfLine("Pan 2     ", "pan2", 0.1f,
+                                    TapeDelayParameter::kGains2 | TapeDelayParameter::kLfo2)),
+    withId(13, tapedelay::wave("Wave 2", "wave2", TapeDelayParameter::kPan2,
+                               TapeDelayParameter::kLfo2)),
+    withId(14, tapedelay::speedOfLine("Speed 2", "speed2", TapeDelayParameter::kPan2,
+                                      TapeDelayParameter::kDelays)),
+    withId(15, shared::filter(TapeDelayParameter::kFilters)),
+    withId(16, shared::lowCutoff(TapeDelayParameter::kFilters)),
+    withId(17, shared::highCutoff(TapeDelayParameter::kFilters)),
 };
+
+// Ids never move: the bypass that formats other than VST 2 add keeps id 18, and a parameter
+// added later takes a new id after it.
+inline constexpr EffectDescription kTapeDelayDescription{"Ondrel",
+                                                         fourCharCode("QZR4"),
+                                                         kTapeDelayParameters,
+                                                         TapeDelayParameter::kNumParams,
+                                                         TapeDelayParameter::kNumParams,
+                                                         18,
+                                                         1,
+                                                         2};
 
 }  // namespace ondrel

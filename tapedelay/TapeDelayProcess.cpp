@@ -119,21 +119,18 @@ template <class Filters>
 
 }  // namespace
 
-void TapeDelay::process(float** inputs, float** outputs, int32_t sampleFrames) {
-    run<true>(inputs, outputs, sampleFrames);
+void TapeDelay::renderAdding(float** inputs, float** outputs, int32_t frames) {
+    run<true>(inputs, outputs, frames);
 }
 
-void TapeDelay::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
-    run<false>(inputs, outputs, sampleFrames);
+void TapeDelay::renderReplacing(float** inputs, float** outputs, int32_t frames) {
+    run<false>(inputs, outputs, frames);
 }
 
 // The placement, the delay lengths and the filter sections are fixed for the block; the loop
-// that matches them is chosen once here. A block of no frames still takes the changes, so that
-// a host can hand them over without audio.
+// that matches them is chosen once here.
 template <bool Accumulate>
 void TapeDelay::run(float** inputs, float** outputs, int32_t sampleFrames) {
-    applyChanges();
-    if (sampleFrames <= 0) return;
     withSectionCount(highCutFilter->activeSections(), [&](auto lowPass) {
         withSectionCount(lowCutFilter->activeSections(), [&](auto highPass) {
             readIndex = analogMode ? runLines<Accumulate, true, lowPass, highPass>(

@@ -16,8 +16,8 @@ constexpr int kInitialStages = 4;
 
 }  // namespace
 
-TapeDelayCI::TapeDelayCI(audioMasterCallback audioMaster)
-    : DescribedEffect(audioMaster, kParameters, kNumParams, kDelayLength | kFilters) {
+TapeDelayCI::TapeDelayCI() : DescribedEffect(kDescription, kDelayLength | kFilters) {
+    static_assert(kNumParams == kDescription.numParameters);
     delayBuffer.reset(new (std::nothrow) float[kRingLength]);
     highCutFilter.reset(new (std::nothrow) FilterLP(getSampleRate(), 1, kHighCutMid));
     lowCutFilter.reset(new (std::nothrow) FilterHP(getSampleRate(), 1, kLowCutMid));
@@ -27,12 +27,7 @@ TapeDelayCI::TapeDelayCI(audioMasterCallback audioMaster)
     lowCutFilter->setStages(kInitialStages);
     setProgram(0);
     // No other thread knows the effect yet: program 0's derived values are computed here.
-    applyChanges();
-    setNumInputs(1);
-    setNumOutputs(1);
-    hasVu(true);
-    canProcessReplacing(true);
-    setUniqueID(kUniqueId);
+    update();
     suspend();
 }
 
@@ -40,10 +35,8 @@ bool TapeDelayCI::isComplete() const {
     return DescribedEffect::isComplete() && highCutFilter && lowCutFilter && delayBuffer;
 }
 
-// Bounded work: each marked group once, from the stored values alone.
-void TapeDelayCI::applyChanges() {
-    const uint32_t changed = takeChanges();
-    if (changed == 0) return;
+// Bounded work: each marked group once, from the block's values alone.
+void TapeDelayCI::applyChanges(uint32_t changed) {
     if (changed & kDelayLength) updateDelay();
     if (changed & kFeedbackGain) feedbackGain = clampNormalised(value(kFeedback));
     if (changed & kMixGains) {
@@ -56,19 +49,23 @@ void TapeDelayCI::applyChanges() {
                                       getSampleRate(), *highCutFilter, *lowCutFilter);
 }
 
-int32_t TapeDelayCI::delayLength() const {
+template <class Values>
+int32_t TapeDelayCI::delayLength(Values valueOf) const {
     const int64_t perBeat = musical::samplesPerBeat(
-        sampleRate.get(), musical::beatsPerMinute(value(kTempo), value(kFine)));
-    return musical::delayLength(musical::delayCount(value(kDelay)), perBeat,
-                                musical::beatDivision(value(kMeasure)));
+        getSampleRate(), musical::beatsPerMinute(valueOf(kTempo), valueOf(kFine)));
+    return musical::delayLength(musical::delayCount(valueOf(kDelay)), perBeat,
+                                musical::beatDivision(valueOf(kMeasure)));
 }
 
-void TapeDelayCI::updateDelay() { delaySamples = delayLength(); }
+void TapeDelayCI::updateDelay() {
+    delaySamples = delayLength([this](int32_t i) { return value(i); });
+}
 
 // The dry path ends with the input; the echoes carry the wet gain.
 int64_t TapeDelayCI::tailFrames() const {
-    return echoTailFrames(delayLength(), tapedelayci::mixGains(value(kMix)).wet,
-                          clampNormalised(value(kFeedback)));
+    const auto stored = [this](int32_t i) { return storedValue(i); };
+    return echoTailFrames(delayLength(stored), tapedelayci::mixGains(stored(kMix)).wet,
+                          clampNormalised(stored(kFeedback)));
 }
 
 int32_t TapeDelayCI::getWriteIndex() { return ringAdvance(readIndex, getDelaySamples()); }

@@ -13,17 +13,14 @@ namespace ondrel {
 
 class TapeDelayCI final : public DescribedEffect, public TapeDelayCIParameter {
   public:
+    static constexpr const EffectDescription& kDescription = kTapeDelayCIDescription;
     static constexpr const auto& kParameters = kTapeDelayCIParameters;
-    static constexpr int32_t kUniqueId = vst::fourCharCode("QZR5");
+    static constexpr int32_t kUniqueId = kDescription.uniqueId;
 
-    explicit TapeDelayCI(audioMasterCallback audioMaster);
+    TapeDelayCI();
     ~TapeDelayCI() override = default;
 
     bool isComplete() const override;
-
-    // Audio thread. Each block first brings what changed since the last one up to date.
-    void process(float** inputs, float** outputs, int32_t sampleFrames) override;
-    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
 
     void suspend() override;
     int64_t tailFrames() const override;
@@ -41,13 +38,16 @@ class TapeDelayCI final : public DescribedEffect, public TapeDelayCIParameter {
     const float* getDelayBuffer() const { return delayBuffer.get(); }
 
   private:
-    // Audio thread: recomputes every group marked since the last block from the stored values.
-    void applyChanges();
+    void applyChanges(uint32_t groups) override;
+    void renderAdding(float** inputs, float** outputs, int32_t frames) override;
+    void renderReplacing(float** inputs, float** outputs, int32_t frames) override;
     const TapeDelayCI& engine() {
-        applyChanges();
+        update();
         return *this;
     }
-    int32_t delayLength() const;  // from the stored values
+    // From the values that valueOf answers: the block's, or the stored ones.
+    template <class Values>
+    int32_t delayLength(Values valueOf) const;
     void updateDelay();
 
     template <bool Accumulate>

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "EffectDescription.h"
 #include "ParameterDescription.h"
 #include "SharedParameters.h"
 
@@ -50,17 +51,30 @@ inline constexpr char kWetDry[] = "wet/dry %";
 // Index by index. The defaults that the mappings truncate are given exactly: tempo 0x3ED26935
 // reads 120 bpm, delay 0x3DC6318C a count of 3.
 inline constexpr ParameterDescription kTapeDelayCIParameters[TapeDelayCIParameter::kNumParams] = {
-    shared::tempo(TapeDelayCIParameter::kDelayLength),
-    shared::fine(TapeDelayCIParameter::kDelayLength),
-    shared::measure(TapeDelayCIParameter::kDelayLength),
-    shared::delayCount("Delay     ", "delay", 0x1.8c6318p-4f, TapeDelayCIParameter::kDelayLength),
-    shared::feedback("Feedback  ", "feedback", TapeDelayCIParameter::kFeedbackGain),
-    continuous("Mix", "mix", 0.5f, TapeDelayCIParameter::kMixGains,
-               {tapedelayci::mixText, texts::fixedLabel<tapedelayci::kWetDry>, tapedelayci::mixOf},
-               {0.0f, 0.5f, 1.0f}),
-    shared::filter(TapeDelayCIParameter::kFilters),
-    shared::lowCutoff(TapeDelayCIParameter::kFilters),
-    shared::highCutoff(TapeDelayCIParameter::kFilters),
+    withId(0, shared::tempo(TapeDelayCIParameter::kDelayLength)),
+    withId(1, shared::fine(TapeDelayCIParameter::kDelayLength)),
+    withId(2, shared::measure(TapeDelayCIParameter::kDelayLength)),
+    withId(3, shared::delayCount("Delay     ", "delay", 0x1.8c6318p-4f,
+                                 TapeDelayCIParameter::kDelayLength)),
+    withId(4, shared::feedback("Feedback  ", "feedback", TapeDelayCIParameter::kFeedbackGain)),
+    withId(5, continuous("Mix", "mix", 0.5f, TapeDelayCIParameter::kMixGains,
+                         {tapedelayci::mixText, texts::fixedLabel<tapedelayci::kWetDry>,
+                          tapedelayci::mixOf},
+                         {0.0f, 0.5f, 1.0f})),
+    withId(6, shared::filter(TapeDelayCIParameter::kFilters)),
+    withId(7, shared::lowCutoff(TapeDelayCIParameter::kFilters)),
+    withId(8, shared::highCutoff(TapeDelayCIParameter::kFilters)),
 };
+
+// Ids never move: the bypass that formats other than VST 2 add keeps id 9, and a parameter
+// added later takes a new id after it.
+inline constexpr EffectDescription kTapeDelayCIDescription{"OndrelLite",
+                                                           fourCharCode("QZR5"),
+                                                           kTapeDelayCIParameters,
+                                                           TapeDelayCIParameter::kNumParams,
+                                                           TapeDelayCIParameter::kNumParams,
+                                                           9,
+                                                           1,
+                                                           1};
 
 }  // namespace ondrel

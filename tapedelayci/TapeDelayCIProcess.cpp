@@ -9,21 +9,18 @@
 
 namespace ondrel {
 
-void TapeDelayCI::process(float** inputs, float** outputs, int32_t sampleFrames) {
-    run<true>(inputs, outputs, sampleFrames);
+void TapeDelayCI::renderAdding(float** inputs, float** outputs, int32_t frames) {
+    run<true>(inputs, outputs, frames);
 }
 
-void TapeDelayCI::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
-    run<false>(inputs, outputs, sampleFrames);
+void TapeDelayCI::renderReplacing(float** inputs, float** outputs, int32_t frames) {
+    run<false>(inputs, outputs, frames);
 }
 
 // The placement, the indices and the filter sections are fixed for the block; the loop that
-// matches them is chosen once here. A block of no frames still takes the changes, so that a
-// host can hand them over without audio.
+// matches them is chosen once here.
 template <bool Accumulate>
 void TapeDelayCI::run(float** inputs, float** outputs, int32_t sampleFrames) {
-    applyChanges();
-    if (sampleFrames <= 0) return;
     withSectionCount(highCutFilter->activeSections(), [&](auto lowPass) {
         withSectionCount(lowCutFilter->activeSections(), [&](auto highPass) {
             readIndex = analogMode ? runLine<Accumulate, true, lowPass, highPass>(

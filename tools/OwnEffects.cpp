@@ -4,6 +4,7 @@
 #include "ClassId.h"
 #include "TapeDelay.h"
 #include "TapeDelayCI.h"
+#include "Vst3Grid.h"
 
 namespace ondrel::render {
 namespace {
@@ -36,7 +37,9 @@ int32_t OwnParameters::indexOf(const std::string& symbol) const {
 }
 
 float OwnParameters::hostValue(int32_t index, float value) const {
-    if (!clap || index >= count || !table[index].isStepped()) return value;
+    if (index >= count) return value;
+    if (format == host::PluginFormat::kVst3) return float(vst3::hostValue(table[index], value));
+    if (format != host::PluginFormat::kClap || !table[index].isStepped()) return value;
     const ParameterDescription& parameter = table[index];
     const int32_t lastStep = parameter.stepCount - 1;
     const int32_t step = parameter.stepOf(value);
@@ -44,11 +47,11 @@ float OwnParameters::hostValue(int32_t index, float value) const {
 }
 
 OwnParameters ownParameters(const host::Plugin& plugin) {
-    const bool clap = plugin.format() == host::PluginFormat::kClap;
+    const host::PluginFormat format = plugin.format();
     if (is<TapeDelay>(plugin, "Ondrel", clap::kOndrelId))
-        return {TapeDelay::kParameters, TapeDelay::kNumParams, clap};
+        return {TapeDelay::kParameters, TapeDelay::kNumParams, format};
     if (is<TapeDelayCI>(plugin, "OndrelLite", clap::kOndrelLiteId))
-        return {TapeDelayCI::kParameters, TapeDelayCI::kNumParams, clap};
+        return {TapeDelayCI::kParameters, TapeDelayCI::kNumParams, format};
     return {};
 }
 

@@ -1,7 +1,7 @@
 // The VST 3 binding of an effect class: one object that is the component, the audio processor
-// and the edit controller, as hosts may combine them. The effect is the VST 2 build's, so the
-// VST 3 plug-in sounds the same for the same settings; its parameters come from the effect's
-// own description, with a bypass after the last.
+// and the edit controller, as hosts may combine them, in front of the effect's PluginCore. It
+// translates VST 3's calls, buffers and grid (Vst3Grid.h); the parameters, texts, bypass, block
+// loop and state are the core's.
 #pragma once
 
 #include <algorithm>
@@ -13,12 +13,12 @@
 #include <new>
 #include <vector>
 
-#include "BypassFade.h"
 #include "EchoTail.h"
-#include "ParameterDescription.h"
-#include "StateRecord.h"
+#include "FormatTexts.h"
+#include "PluginCore.h"
 #include "Utf16Text.h"
 #include "Vst3Abi.h"
+#include "Vst3Grid.h"
 
 namespace ondrel::vst3 {
 
@@ -81,18 +81,11 @@ class Vst3Effect final : public ComponentSide,
                          public IProcessContextRequirements,
                          public ControllerSide {
   public:
-    static constexpr int32_t kNumParams = Effect::kNumParams;
-    static constexpr ParamID kBypassId = ParamID(kNumParams);
-    static constexpr int32_t kMaxOutputs = 2;
-
     // Main thread: null when memory ran short.
     static Vst3Effect* create() {
-        Vst3Effect* plugin = new (std::nothrow) Vst3Effect;
-        if (plugin && !plugin->isComplete()) {
-            delete plugin;
-            return nullptr;
-        }
-        return plugin;
+        std::unique_ptr<PluginCore> core = PluginCore::create<Effect>();
+        if (!core) return nullptr;
+        return new (std::nothrow) Vst3Effect(std::move(core));
     }
 
     // FUnknown: any thread.
@@ -142,7 +135,7 @@ class Vst3Effect final : public ComponentSide,
         bus = BusInfo{};
         bus.mediaType = kAudio;
         bus.direction = dir;
-        bus.channelCount = dir == kInput ? 1 : numOutputs;
+        bus.channelCount = dir == kInput ? kDescription.numInputs : kDescription.numOutputs;
         copyText(bus.name, dir == kInput ? "Input" : "Output");
         bus.busType = kMain;
         bus.flags = kDefaultActive;
@@ -154,15 +147,10 @@ class Vst3Effect final : public ComponentSide,
     }
     // Not while processing: starting clears the echoes, as a VST 2 host's suspend and resume do.
     tresult setActive(TBool state) override {
-        if (state) {
-            effect->resume();
-        } else {
-            effect->suspend();
-        }
-        // A restored bypass holds from the first block, without a fade.
-        if (bypassMarked.exchange(false, std::memory_order_acquire))
-            fade.setBypassed(bypassValue.load(std::memory_order_relaxed));
-        fade.settle();
+        if (state)
+            core->activate();
+        else
+            core->deactivate();
         return kResultOk;
     }
 
@@ -181,331 +169,219 @@ class Vst3Effect final : public ComponentSide,
     tresult canProcessSampleSize(int32_t size) override {
         return size == kSample32 ? kResultTrue : kResultFalse;
     }
-    uint32_t getLatencySamples() override { return 0; }
+    uint32_t getLatencySamples() override { return core->latency(); }
     tresult setupProcessing(ProcessSetup& setup) override {
         if (setup.symbolicSampleSize != kSample32) return kResultFalse;
-        if (!prepare(setup.sampleRate, setup.maxSamplesPerBlock)) return kOutOfMemory;
-        effect->setSampleRate(float(setup.sampleRate));
-        return kResultOk;
+        return core->prepare(setup.sampleRate, setup.maxSamplesPerBlock) ? kResultOk : kOutOfMemory;
     }
     tresult setProcessing(TBool) override { return kResultOk; }
     // Any thread: from the stored values.
     uint32_t getTailSamples() override {
-        const int64_t tail = effect->tailFrames();
+        const int64_t tail = core->tailFrames();
         if (tail == kEndlessTail) return kInfiniteTail;
         return uint32_t(std::min<int64_t>(tail, int64_t(kInfiniteTail) - 1));
     }
 
-    // Audio thread: no allocation, lock or system call. The block is cut at every point of the
-    // parameter changes; each piece runs after the values whose points lie at its start.
+    // Audio thread: no allocation, lock or system call. A block without buffers hands the
+    // parameter changes over.
     tresult process(ProcessData& data) override {
         if (data.symbolicSampleSize != kSample32) return kResultFalse;
-        if (bypassMarked.exchange(false, std::memory_order_acquire))
-            fade.setBypassed(bypassValue.load(std::memory_order_relaxed));
-        PointCursor points(data.inputParameterChanges);
-        const int32_t frames = std::max(data.numSamples, 0);
-        Buffers io = buffers(data);
-        int32_t at = 0;
-        do {
-            points.applyUpTo(at, *this);
-            const int32_t end = std::min(frames, points.nextOffsetAfter(at));
-            for (int32_t from = at; from < end;) {
-                const int32_t piece = std::min(end - from, capacity);
-                run(io, from, piece);
-                from += piece;
-            }
-            at = end;
-        } while (at < frames);
-        // Points at or past the block's end hold for the next one.
-        points.applyUpTo(std::numeric_limits<int32_t>::max(), *this);
-        for (int32_t b = 0; b < data.numOutputs && data.outputs; ++b)
-            data.outputs[b].silenceFlags = 0;
+        PointChanges points(data.inputParameterChanges, *core);
+        AudioBlock block;
+        block.frames = std::max(data.numSamples, 0);
+        if (data.numInputs > 0 && data.inputs && data.inputs[0].channelBuffers32) {
+            block.inputs = data.inputs[0].channelBuffers32;
+            block.numInputs = data.inputs[0].numChannels;
+        }
+        const bool hasOutputs =
+            data.numOutputs > 0 && data.outputs && data.outputs[0].channelBuffers32;
+        if (hasOutputs) {
+            block.outputs = data.outputs[0].channelBuffers32;
+            block.numOutputs = data.outputs[0].numChannels;
+        }
+        const uint64_t silent = core->process(block, points);
+        if (hasOutputs) data.outputs[0].silenceFlags = silent;
         return kResultOk;
     }
 
     // IProcessContextRequirements: the effects keep their own tempo.
     uint32_t getProcessContextRequirements() override { return 0; }
 
-    // IEditController, main thread. Its values are its own: the processor takes the host's
-    // changes from process, never from here.
+    // IEditController, main thread. Its values are its own, as VST 3 hosts show them: the
+    // processor takes the host's changes from process, never from here.
     tresult setComponentState(IBStream* state) override {
         EffectState read;
         StreamSource source(state);
-        if (!readState(source, Effect::kUniqueId, kNumParams, read)) return kResultFalse;
-        for (int32_t i = 0; i < kNumParams; ++i) controllerValues[i] = read.values[std::size_t(i)];
-        controllerValues[kBypassId] = read.bypass ? 1.0 : 0.0;
+        if (!readState(source, kDescription, read)) return kResultFalse;
+        for (int32_t i = 0; i < kNumEffectParams; ++i)
+            controllerValues[i] = hostValue(core->parameter(i), read.values[std::size_t(i)]);
+        controllerValues[kNumEffectParams] = read.bypass ? 1.0 : 0.0;
         return kResultOk;
     }
-    int32_t getParameterCount() override { return kNumParams + 1; }
-    tresult getParameterInfo(int32_t index, ParameterInfo& info) override {
-        if (index < 0 || index > kNumParams) return kInvalidArgument;
+    int32_t getParameterCount() override { return core->numParameters(); }
+    tresult getParameterInfo(int32_t position, ParameterInfo& info) override {
+        if (position < 0 || position >= core->numParameters()) return kInvalidArgument;
+        const ParameterDescription& p = core->parameter(position);
         info = ParameterInfo{};
-        info.id = ParamID(index);
+        info.id = core->idOf(position);
         info.flags = kCanAutomate;
-        info.unitId = 0;
-        if (ParamID(index) == kBypassId) {
-            copyText(info.title, "Bypass");
-            copyText(info.shortTitle, "Bypass");
-            info.stepCount = 1;
+        if (position == core->bypassPosition())
             info.flags |= kIsBypass;
-            return kResultOk;
-        }
-        const ParameterDescription& p = Effect::kParameters[index];
-        copyText(info.title, p.name);
-        copyText(info.shortTitle, p.name);
-        if (!labelInText[index]) copyText(info.units, p.label(p.defaultValue));
-        info.stepCount = p.isStepped() ? p.stepCount - 1 : 0;
-        info.defaultNormalizedValue = p.defaultValue;
-        if (p.kind == ParameterKind::kChoice) info.flags |= kIsList;
+        else if (p.kind == ParameterKind::kChoice)
+            info.flags |= kIsList;
+        char text[kParameterTextSize];
+        writeTitle(p, text, sizeof text);
+        copyText(info.title, text);
+        copyText(info.shortTitle, text);
+        writeUnit(p, text, sizeof text);
+        copyText(info.units, text);
+        info.stepCount = stepCountOf(p);
+        info.defaultNormalizedValue = hostValue(p, p.defaultValue);
+        info.unitId = 0;
         return kResultOk;
     }
     tresult getParamStringByValue(ParamID id, ParamValue value, String128 string) override {
-        if (!string || id > kBypassId) return kInvalidArgument;
-        if (id == kBypassId) {
-            copyText(reinterpret_cast<TChar(&)[128]>(*string), value >= 0.5 ? "On" : "Off");
-            return kResultOk;
-        }
-        char text[2 * kParameterTextSize] = {};
-        const ParameterDescription& p = Effect::kParameters[id];
-        p.display(float(value), text);
-        if (labelInText[id]) appendLabel(text, p.label(float(value)));
+        const int32_t position = core->positionOf(id);
+        float v = 0.0f;
+        if (!string || position < 0 || !effectValue(core->parameter(position), value, v))
+            return kInvalidArgument;
+        char text[2 * kParameterTextSize];
+        writeValueText(core->parameter(position), v, text, sizeof text);
         copyText(reinterpret_cast<TChar(&)[128]>(*string), text);
         return kResultOk;
     }
     tresult getParamValueByString(ParamID id, TChar* string, ParamValue& value) override {
+        const int32_t position = core->positionOf(id);
         char text[kParameterTextSize];
-        if (id > kBypassId || !asciiText(string, text)) return kResultFalse;
-        if (id == kBypassId) {
-            char folded[kParameterTextSize];
-            foldText(text, folded);
-            const bool on = std::strcmp(folded, "on") == 0 || std::strcmp(folded, "1") == 0;
-            if (!on && std::strcmp(folded, "off") != 0 && std::strcmp(folded, "0") != 0)
-                return kResultFalse;
-            value = on ? 1.0 : 0.0;
-            return kResultOk;
-        }
+        if (position < 0 || !asciiText(string, text)) return kResultFalse;
         float v = 0.0f;
-        if (!valueForText(Effect::kParameters[id], text, v)) return kResultFalse;
-        value = v;
+        if (!valueForText(core->parameter(position), text, v)) return kResultFalse;
+        value = hostValue(core->parameter(position), v);
         return kResultOk;
     }
     ParamValue normalizedParamToPlain(ParamID id, ParamValue value) override {
-        if (id == kBypassId) return value >= 0.5 ? 1.0 : 0.0;
-        if (id > kBypassId || !Effect::kParameters[id].isStepped()) return value;
-        return Effect::kParameters[id].stepOf(float(value));
+        const int32_t position = core->positionOf(id);
+        float v = 0.0f;
+        if (position < 0 || !effectValue(core->parameter(position), value, v)) return 0.0;
+        const ParameterDescription& p = core->parameter(position);
+        return p.isStepped() ? p.stepOf(v) : v;
     }
     ParamValue plainParamToNormalized(ParamID id, ParamValue plain) override {
-        if (id == kBypassId) return plain >= 0.5 ? 1.0 : 0.0;
-        if (id > kBypassId || !Effect::kParameters[id].isStepped()) return plain;
-        const ParameterDescription& p = Effect::kParameters[id];
-        const double step = std::isfinite(plain) ? std::round(plain) : 0.0;
-        return p.stepValue(int32_t(std::clamp(step, 0.0, double(p.stepCount - 1))));
+        const int32_t position = core->positionOf(id);
+        if (position < 0 || !std::isfinite(plain)) return 0.0;
+        const ParameterDescription& p = core->parameter(position);
+        if (!p.isStepped()) return std::clamp(plain, 0.0, 1.0);
+        const double step = std::clamp(std::round(plain), 0.0, double(stepCountOf(p)));
+        return step / double(stepCountOf(p));
     }
     ParamValue getParamNormalized(ParamID id) override {
-        return id <= kBypassId ? controllerValues[id].load() : 0.0;
+        const int32_t position = core->positionOf(id);
+        return position < 0 ? 0.0 : controllerValues[position].load();
     }
+    // A value that is not finite is dropped; one outside 0..1 is clamped.
     tresult setParamNormalized(ParamID id, ParamValue value) override {
-        if (id > kBypassId) return kInvalidArgument;
-        controllerValues[id] = value;
+        const int32_t position = core->positionOf(id);
+        if (position < 0) return kInvalidArgument;
+        if (!std::isfinite(value)) return kResultFalse;
+        controllerValues[position] = std::clamp(value, 0.0, 1.0);
         return kResultOk;
     }
     tresult setComponentHandler(IComponentHandler*) override { return kResultOk; }
     IPlugView* createView(FIDString) override { return nullptr; }
 
   private:
-    struct Buffers {
-        float* input;  // null: silence
-        float* outputs[kMaxOutputs];
-        bool scratchOutput[kMaxOutputs];
-    };
+    static constexpr const EffectDescription& kDescription = Effect::kDescription;
+    static constexpr int32_t kNumEffectParams = kDescription.numParameters;
 
-    // The points of every parameter's queue, taken in the order of their offsets.
-    class PointCursor {
+    // The points of every parameter's queue, in the order of their offsets, each turned into
+    // the effect's value by this format's grid; a point that is not finite is dropped.
+    class PointChanges final : public ChangeSource {
       public:
-        explicit PointCursor(IParameterChanges* changes) {
+        PointChanges(IParameterChanges* changes, const PluginCore& core) {
             const int32_t count = changes ? changes->getParameterCount() : 0;
-            for (int32_t q = 0; q < count && numQueues < kNumParams + 1; ++q) {
+            for (int32_t q = 0; q < count && numQueues < kNumEffectParams + 1; ++q) {
                 IParamValueQueue* queue = changes->getParameterData(q);
-                if (!queue || queue->getParameterId() > kBypassId) continue;
-                queues[numQueues] = {queue, queue->getParameterId(), queue->getPointCount(), 0};
+                if (!queue) continue;
+                const int32_t position = core.positionOf(queue->getParameterId());
+                if (position < 0) continue;
+                queues[numQueues] = {queue, position, queue->getPointCount(), 0, kNone, 0.0};
+                load(queues[numQueues]);
                 ++numQueues;
             }
         }
-        void applyUpTo(int32_t offset, Vst3Effect& plugin) {
-            for (int32_t q = 0; q < numQueues; ++q) {
-                Queue& queue = queues[q];
-                int32_t at = 0;
-                double value = 0.0;
-                while (queue.next < queue.points &&
-                       queue.queue->getPoint(queue.next, at, value) == kResultOk && at <= offset) {
-                    plugin.applyPoint(queue.id, value);
-                    ++queue.next;
-                }
-            }
-        }
-        // The first offset of a point still to apply beyond after; INT32_MAX when none.
-        int32_t nextOffsetAfter(int32_t after) {
-            int32_t next = std::numeric_limits<int32_t>::max();
-            for (int32_t q = 0; q < numQueues; ++q) {
-                Queue& queue = queues[q];
-                int32_t at = 0;
-                double value = 0.0;
-                if (queue.next < queue.points &&
-                    queue.queue->getPoint(queue.next, at, value) == kResultOk)
-                    next = std::min(next, std::max(at, after + 1));
-            }
+        int32_t nextFrame() override {
+            int32_t next = kNone;
+            for (int32_t q = 0; q < numQueues; ++q) next = std::min(next, queues[q].at);
             return next;
+        }
+        void applyNext(PluginCore& core) override {
+            Queue* first = nullptr;
+            for (int32_t q = 0; q < numQueues; ++q)
+                if (queues[q].at != kNone && (!first || queues[q].at < first->at))
+                    first = &queues[q];
+            if (!first) return;
+            float v = 0.0f;
+            if (effectValue(core.parameter(first->position), first->value, v))
+                core.setValue(first->position, v);
+            ++first->next;
+            load(*first);
         }
 
       private:
         struct Queue {
             IParamValueQueue* queue;
-            ParamID id;
+            int32_t position;
             int32_t points;
             int32_t next;
+            int32_t at;  // the next point's offset, kNone when none is left
+            double value;
         };
-        Queue queues[kNumParams + 1] = {};
+        static void load(Queue& queue) {
+            int32_t offset = 0;
+            double value = 0.0;
+            if (queue.next < queue.points &&
+                queue.queue->getPoint(queue.next, offset, value) == kResultOk) {
+                queue.at = std::max(offset, 0);
+                queue.value = value;
+            } else {
+                queue.at = kNone;
+            }
+        }
+        Queue queues[kNumEffectParams + 1] = {};
         int32_t numQueues = 0;
     };
 
-    Vst3Effect() : effect(new (std::nothrow) Effect(nullptr)) {
-        if (!effect || !effect->isComplete()) return;
-        for (int32_t i = 0; i < kNumParams; ++i)
-            labelInText[i] = labelVaries(Effect::kParameters[i]);
-        numOutputs = std::clamp(effect->getAeffect()->numOutputs, 1, kMaxOutputs);
-        for (int32_t i = 0; i < kNumParams; ++i) controllerValues[i] = effect->getParameter(i);
-        controllerValues[kBypassId] = 0.0;
-        prepare(44100.0, kDefaultBlock);
+    explicit Vst3Effect(std::unique_ptr<PluginCore> made) : core(std::move(made)) {
+        for (int32_t position = 0; position < core->numParameters(); ++position)
+            controllerValues[position] =
+                hostValue(core->parameter(position), core->value(position));
     }
     ~Vst3Effect() = default;
 
-    bool isComplete() const { return effect && effect->isComplete() && silence && scratch; }
-
-    SpeakerArrangement outputArrangement() const {
-        return numOutputs == 2 ? kSpeakerArrStereo : kSpeakerArrMono;
-    }
-
-    // A label that changes with the value ("digital", "analog") cannot be the parameter's
-    // fixed units: the value's text carries it instead.
-    static bool labelVaries(const ParameterDescription& p) {
-        constexpr int kProbes = 64;
-        const char* first = p.label(0.0f);
-        for (int k = 1; k <= kProbes; ++k)
-            if (std::strcmp(p.label(float(k) / kProbes), first) != 0) return true;
-        for (int32_t s = 0; p.isStepped() && s < p.stepCount; ++s)
-            if (std::strcmp(p.label(p.stepValue(s)), first) != 0) return true;
-        return false;
-    }
-
-    // text + " " + label, each without its trailing blanks; text has room for both.
-    static void appendLabel(char* text, const char* label) {
-        std::size_t end = std::strlen(label);
-        while (end > 0 && label[end - 1] == ' ') --end;
-        std::size_t at = std::strlen(text);
-        while (at > 0 && text[at - 1] == ' ') --at;
-        text[at++] = ' ';
-        std::memcpy(text + at, label, end);
-        text[at + end] = 0;
+    static SpeakerArrangement outputArrangement() {
+        return kDescription.numOutputs == 2 ? kSpeakerArrStereo : kSpeakerArrMono;
     }
 
     static bool isAudioBus(int32_t type, int32_t dir, int32_t index) {
         return type == kAudio && (dir == kInput || dir == kOutput) && index == 0;
     }
 
-    // Main thread, not while processing. Out of memory, the buffers stay as they were, so that
-    // process always has some to cut its blocks to.
-    bool prepare(double rate, int32_t maxFrames) {
-        const int32_t frames = std::max(maxFrames, 1);
-        if (frames != capacity) {
-            std::unique_ptr<float[]> newSilence(new (std::nothrow) float[std::size_t(frames)]());
-            std::unique_ptr<float[]> newScratch(
-                new (std::nothrow) float[std::size_t(frames) * kMaxOutputs]);
-            if (!newSilence || !newScratch) return false;
-            silence = std::move(newSilence);
-            scratch = std::move(newScratch);
-            capacity = frames;
-        }
-        return fade.prepare(rate, frames);
-    }
-
-    // The host's buffers where it gives them; silence and scratch where not.
-    Buffers buffers(const ProcessData& data) {
-        Buffers io{};
-        if (data.numInputs > 0 && data.inputs && data.inputs[0].numChannels > 0 &&
-            data.inputs[0].channelBuffers32)
-            io.input = data.inputs[0].channelBuffers32[0];
-        const bool hasOutputs =
-            data.numOutputs > 0 && data.outputs && data.outputs[0].channelBuffers32;
-        for (int32_t c = 0; c < numOutputs; ++c) {
-            io.outputs[c] = hasOutputs && c < data.outputs[0].numChannels
-                                ? data.outputs[0].channelBuffers32[c]
-                                : nullptr;
-            io.scratchOutput[c] = io.outputs[c] == nullptr;
-        }
-        return io;
-    }
-
-    void run(const Buffers& io, int32_t from, int32_t frames) {
-        float* in = io.input ? io.input + from : silence.get();
-        float* out[kMaxOutputs];
-        for (int32_t c = 0; c < numOutputs; ++c)
-            out[c] = io.scratchOutput[c] ? scratch.get() + std::size_t(c) * std::size_t(capacity)
-                                         : io.outputs[c] + from;
-        fade.keepInput(in, frames);
-        effect->processReplacing(&in, out, frames);
-        fade.mix(out, numOutputs, frames);
-    }
-
-    // Audio thread: a point's value, stored as setParameter stores a VST 2 host's.
-    void applyPoint(ParamID id, double value) {
-        if (id == kBypassId) {
-            const bool on = value >= 0.5;
-            bypassValue.store(on, std::memory_order_relaxed);
-            fade.setBypassed(on);
-        } else {
-            effect->setParameter(int32_t(id), float(value));
-        }
-    }
-
     // The component's state, main thread.
     tresult setComponentSideState(IBStream* state) override {
-        EffectState read;
         StreamSource source(state);
-        if (!readState(source, Effect::kUniqueId, kNumParams, read)) return kResultFalse;
-        for (int32_t i = 0; i < kNumParams; ++i)
-            effect->setParameter(i, read.values[std::size_t(i)]);
-        bypassValue.store(read.bypass, std::memory_order_relaxed);
-        bypassMarked.store(true, std::memory_order_release);
-        return kResultOk;
+        return core->loadState(source) ? kResultOk : kResultFalse;
     }
     tresult getComponentSideState(IBStream* state) override {
-        EffectState saved;
-        saved.values.resize(kNumParams);
-        for (int32_t i = 0; i < kNumParams; ++i)
-            saved.values[std::size_t(i)] = effect->getParameter(i);
-        saved.bypass = bypassValue.load(std::memory_order_relaxed);
-        return writeAll(state, writeState(Effect::kUniqueId, saved));
+        return writeAll(state, core->saveState());
     }
     // The controller keeps nothing of its own: every value comes from the component's state.
     tresult setControllerSideState(IBStream*) override { return kResultOk; }
     tresult getControllerSideState(IBStream*) override { return kResultOk; }
 
-    static constexpr int32_t kDefaultBlock = 1024;
-
     std::atomic<uint32_t> references{1};
     int32_t initialized = 0;
-    std::unique_ptr<Effect> effect;
-    int32_t numOutputs = 1;
-    BypassFade fade;
-    std::unique_ptr<float[]> silence;
-    std::unique_ptr<float[]> scratch;  // kMaxOutputs channels of capacity frames
-    int32_t capacity = 0;
-    // The bypass as the host last set it (a point or a state); a state marks it for the next
-    // block.
-    std::atomic<bool> bypassValue{false};
-    std::atomic<bool> bypassMarked{false};
-    std::atomic<double> controllerValues[kNumParams + 1] = {};
-    bool labelInText[kNumParams] = {};
+    std::unique_ptr<PluginCore> core;
+    std::atomic<double> controllerValues[kNumEffectParams + 1] = {};
 };
 
 }  // namespace ondrel::vst3

@@ -40,10 +40,6 @@ constexpr float kLongestLineRate = 44100.0f;
 constexpr float kWholeBeats = 1.0f;
 constexpr float kSlowestTempo = 0.0f;
 
-intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
 // Index of the first sample whose bits differ, or -1.
 int64_t firstDifference(const float* a, const float* b, int64_t n) {
     for (int64_t i = 0; i < n; ++i)
@@ -161,7 +157,7 @@ using StereoEngineBitIdentity = EngineBitIdentity;
 
 TEST_P(LiteEngineBitIdentity, MatchesTheReferenceFrameByFrame) {
     RandomSession session(seed());
-    auto effect = std::make_unique<TapeDelayCI>(hostCallback);
+    auto effect = std::make_unique<TapeDelayCI>();
     applyRandomProgram(*effect, placement(), session, {TapeDelayCI::kDelay});
 
     // Run a while first so that the reference starts from a ring and histories in use.
@@ -207,7 +203,7 @@ TEST_P(LiteEngineBitIdentity, MatchesTheReferenceFrameByFrame) {
 
 TEST_P(StereoEngineBitIdentity, MatchesTheReferenceFrameByFrame) {
     RandomSession session(seed());
-    auto effect = std::make_unique<TapeDelay>(hostCallback);
+    auto effect = std::make_unique<TapeDelay>();
     applyRandomProgram(*effect, placement(), session, {TapeDelay::kDelay1, TapeDelay::kDelay2});
 
     std::vector<float> warmUp(session.blockLength()), warmLeft(warmUp.size()),

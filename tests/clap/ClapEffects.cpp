@@ -11,7 +11,7 @@ namespace {
 
 template <class Effect>
 std::unique_ptr<DescribedEffect> make() {
-    auto effect = std::make_unique<Effect>(nullptr);
+    auto effect = std::make_unique<Effect>();
     effect->setSampleRate(kRate);
     return effect;
 }

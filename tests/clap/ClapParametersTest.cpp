@@ -94,8 +94,8 @@ TEST_P(ClapParameters, TextsRoundTripForEveryParameter) {
     EXPECT_FALSE(plugin->valueFor(bypass, "maybe"));
 }
 
-// The VST build shows the same text for the same setting (a choice adds its label where the
-// labels tell steps apart, as "12 dB analog"). Ondrel's lines auto-pan, so that its LFO
+// The VST build shows the same text for the same setting, its label after it ("120 bpm",
+// "12 dB analog"). Ondrel's lines auto-pan, so that its LFO
 // settings show.
 TEST_P(ClapParameters, TextsAreTheVstDisplays) {
     const ClapEffect& effect = *GetParam();
@@ -118,13 +118,10 @@ TEST_P(ClapParameters, TextsAreTheVstDisplays) {
             labels.push_back(trimmed(vstPlugin->parameterLabel(i)));
         }
         vstPlugin->setParameter(i, original);
-        const bool labelled =
-            p.kind == ParameterKind::kChoice &&
-            std::count(labels.begin(), labels.end(), labels[0]) != long(labels.size());
         const std::vector<double> values = plainValues(p);
         for (std::size_t v = 0; v < values.size(); ++v) {
             EXPECT_EQ(clapPlugin->textFor(i, values[v]),
-                      labelled ? displays[v] + " " + labels[v] : displays[v])
+                      labels[v].empty() ? displays[v] : displays[v] + " " + labels[v])
                 << values[v];
         }
     }

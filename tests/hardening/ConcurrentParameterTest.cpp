@@ -56,8 +56,8 @@ const std::vector<Setting> kLiteBase = {
     {L::kDelay, 0.0f},  {L::kFeedback, 0.5f},  {L::kMix, 0.3f},
     {L::kFilter, 0.8f}, {L::kLowCutoff, 0.3f}, {L::kHighCutoff, 0.6f}};
 
-constexpr auto kStereo = createEffect<TapeDelay>;
-constexpr auto kLite = createEffect<TapeDelayCI>;
+constexpr auto kStereo = createEffect<vst::Vst2Effect<TapeDelay>>;
+constexpr auto kLite = createEffect<vst::Vst2Effect<TapeDelayCI>>;
 
 // Each pair of values changes what its group derives, alone and together.
 const RaceCase kRaces[] = {

@@ -80,13 +80,13 @@ std::vector<FaderCase> faderCases() {
          {std::pair{"Digital", kDigitalFourStages}, std::pair{"Analog", kAnalogFourStages}}) {
         for (const Fader& f : stereo)
             cases.push_back({std::string("Ondrel_") + placement + "_" + f.name,
-                             createEffect<TapeDelay>,
+                             createEffect<vst::Vst2Effect<TapeDelay>>,
                              stereoBase(filter),
                              f.index,
                              {f.ends[0], f.ends[1]}});
         for (const Fader& f : lite)
             cases.push_back({std::string("OndrelLite_") + placement + "_" + f.name,
-                             createEffect<TapeDelayCI>,
+                             createEffect<vst::Vst2Effect<TapeDelayCI>>,
                              liteBase(filter),
                              f.index,
                              {f.ends[0], f.ends[1]}});

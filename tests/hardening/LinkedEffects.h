@@ -7,6 +7,7 @@
 #include "PluginEntry.h"
 #include "TapeDelay.h"
 #include "TapeDelayCI.h"
+#include "Vst2Effect.h"
 
 namespace ondrel::test {
 
@@ -18,8 +19,8 @@ struct LinkedEffect {
 inline void PrintTo(const LinkedEffect& effect, std::ostream* out) { *out << effect.name; }
 
 inline const LinkedEffect kLinkedEffects[] = {
-    {"OndrelLite", createEffect<TapeDelayCI>},
-    {"Ondrel", createEffect<TapeDelay>},
+    {"OndrelLite", createEffect<vst::Vst2Effect<TapeDelayCI>>},
+    {"Ondrel", createEffect<vst::Vst2Effect<TapeDelay>>},
 };
 
 struct LinkedEffectName {

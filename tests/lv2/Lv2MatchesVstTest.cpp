@@ -15,6 +15,8 @@
 #include "HostedPlugin.h"
 #include "Lv2Instance.h"
 #include "Signals.h"
+#include "TapeDelay.h"
+#include "TapeDelayCI.h"
 
 namespace ondrel::testing {
 namespace {
@@ -181,19 +183,29 @@ struct OffGridCase {
     PortSetting setting;
 };
 
+// Tempo's default, the same in both effects.
+constexpr float kSharedTempoDefault = TapeDelayCI::kParameters[TapeDelayCI::kTempo].defaultValue;
+static_assert(kSharedTempoDefault == TapeDelay::kParameters[TapeDelay::kTempo].defaultValue);
+
+// A value that is not finite is dropped: the plug-in keeps the one it had, program 0's, since
+// the busy setting never reached it.
+constexpr float kTempoKept = kSharedTempoDefault;
+constexpr float kFineKept = 0.0f;
+
 const OffGridCase kOffGridCases[] = {
     {"tempo between steps rounds down", {0, 97.4f, 0.306f}},
     {"tempo between steps rounds up", {0, 96.6f, 0.306f}},
     {"tempo below range", {0, -12.0f, 0.0f}},
     {"tempo above range", {0, 1e9f, 1.0f}},
-    {"tempo NaN reads as the lowest step", {0, NAN, 0.0f}},
-    {"tempo minus infinity", {0, -INFINITY, 0.0f}},
+    {"tempo NaN is dropped", {0, NAN, kTempoKept}},
+    {"tempo minus infinity is dropped", {0, -INFINITY, kTempoKept}},
     {"measure above range", {2, 40.0f, 1.0f}},
     {"measure between steps", {2, 7.5f, 0.56f}},
     {"delay below range", {3, 0.0f, 0.0f}},
     {"delay above range", {3, 33.0f, 1.0f}},
     {"fine above range", {1, 3.0f, 1.0f}},
-    {"fine NaN", {1, NAN, 0.0f}},
+    {"fine NaN is dropped", {1, NAN, kFineKept}},
+    {"fine infinity is dropped", {1, INFINITY, kFineKept}},
     {"fine negative", {1, -0.5f, 0.0f}},
 };
 

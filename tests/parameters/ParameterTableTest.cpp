@@ -105,9 +105,8 @@ TEST_P(ParameterTable, EveryTextReadsBackAsAValueThatShowsIt) {
 
 TEST_P(ParameterTable, DefaultsAreEveryProgramsValues) {
     auto effect = std::unique_ptr<DescribedEffect>(
-        GetParam().count == TapeDelay::kNumParams
-            ? static_cast<DescribedEffect*>(new TapeDelay(nullptr))
-            : static_cast<DescribedEffect*>(new TapeDelayCI(nullptr)));
+        GetParam().count == TapeDelay::kNumParams ? static_cast<DescribedEffect*>(new TapeDelay)
+                                                  : static_cast<DescribedEffect*>(new TapeDelayCI));
     for (int32_t program = 0; program < DescribedEffect::kNumPrograms; ++program)
         for (int32_t index = 0; index < GetParam().count; ++index)
             EXPECT_EQ(effect->programValue(program, index),

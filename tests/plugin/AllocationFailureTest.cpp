@@ -8,6 +8,7 @@
 #include "PluginEntry.h"
 #include "TapeDelay.h"
 #include "TapeDelayCI.h"
+#include "Vst2Effect.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ AEffect* createFailingAt(int k) {
     bool threw = false;
     watch.start(k);
     try {
-        effect = createEffect<Effect>(hostOfToday);
+        effect = createEffect<vst::Vst2Effect<Effect>>(hostOfToday);
     } catch (const std::bad_alloc&) {
         threw = true;
     }
@@ -134,7 +135,7 @@ TYPED_TEST(AllocationFailure, EveryFailedAllocationGivesNullAndLeaksNothing) {
 
 TYPED_TEST(AllocationFailure, ClosingAnEffectFreesAllItsMemory) {
     watch.start(-1);
-    AEffect* effect = createEffect<TypeParam>(hostOfToday);
+    AEffect* effect = createEffect<vst::Vst2Effect<TypeParam>>(hostOfToday);
     const int made = watch.made;
     if (effect) effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
     watch.stop();

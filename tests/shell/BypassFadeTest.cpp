@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "BypassFade.h"
@@ -40,7 +41,7 @@ struct Faded {
 Faded run(const std::vector<float>& dry, const std::vector<float>& wet,
           const std::vector<std::size_t>& switches, int32_t piece) {
     BypassFade fade;
-    EXPECT_TRUE(fade.prepare(kRate, kMaxFrames));
+    fade.prepare(kRate, std::make_unique<float[]>(kMaxFrames), kMaxFrames);
     Faded out{dry, std::vector<float>(dry.size())};
     std::size_t next = 0;
     for (std::size_t at = 0; at < dry.size();) {
@@ -115,7 +116,7 @@ TEST(BypassFade, GivesTheSameOutputHoweverTheBlockIsCut) {
 
 TEST(BypassFade, SettleJumpsToTheBypassedInput) {
     BypassFade fade;
-    ASSERT_TRUE(fade.prepare(kRate, 4));
+    fade.prepare(kRate, std::make_unique<float[]>(4), 4);
     fade.setBypassed(true);
     fade.settle();
     const float in[] = {0.1f, 0.2f, 0.3f, 0.4f};

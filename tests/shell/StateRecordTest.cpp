@@ -19,7 +19,16 @@ using testing::Vst2Program;
 
 constexpr int32_t kId = 0x515A5234;  // "QZR4"
 constexpr int32_t kOtherId = 0x515A5235;
-constexpr int32_t kCount = 3;
+
+// Three parameters of the first version, which VST 2 hosts know, and one added later.
+constexpr ParameterDescription parameterWithDefault(uint32_t id, float defaultValue) {
+    return withId(id, continuous("P", "p", defaultValue, 0, {nullptr, nullptr, nullptr}, {}));
+}
+constexpr ParameterDescription kParameters[] = {
+    parameterWithDefault(0, 0.1f), parameterWithDefault(1, 0.2f), parameterWithDefault(2, 0.3f),
+    parameterWithDefault(4, 0.4f)};
+constexpr EffectDescription kEffect{"Test", kId, kParameters, 4, 3, 3, 1, 1};
+constexpr EffectDescription kFirstVersion{"Test", kId, kParameters, 3, 3, 3, 1, 1};
 
 Vst2Program program(std::vector<float> values = {0.25f, 0.5f, 1.0f}) { return {kId, values}; }
 
@@ -41,12 +50,12 @@ class ChunkedSource final : public ByteSource {
     std::size_t offset = 0;
 };
 
-const EffectState kSaved{{0.125f, 0.75f, 0.0f}, true};
-const EffectState kUntouched{{9.0f, 9.0f, 9.0f}, false};
+const EffectState kSaved{{0.125f, 0.75f, 0.0f, 0.5f}, true};
+const EffectState kUntouched{{9.0f, 9.0f, 9.0f, 9.0f}, false};
 
 bool read(const std::vector<uint8_t>& bytes, EffectState& state, int64_t chunk = 1 << 20) {
     ChunkedSource source(bytes, chunk);
-    return readState(source, kId, kCount, state);
+    return readState(source, kEffect, state);
 }
 
 void expectUntouched(const EffectState& state) {
@@ -55,7 +64,7 @@ void expectUntouched(const EffectState& state) {
 }
 
 TEST(StateRecord, RoundTripsValuesAndBypassThroughShortReads) {
-    const auto bytes = writeState(kId, kSaved);
+    const auto bytes = writeState(kEffect, kSaved);
     for (int64_t chunk : {1, 3, 7, 1 << 20}) {
         EffectState state = kUntouched;
         ASSERT_TRUE(read(bytes, state, chunk)) << "chunk " << chunk;
@@ -65,9 +74,9 @@ TEST(StateRecord, RoundTripsValuesAndBypassThroughShortReads) {
 }
 
 TEST(StateRecord, KeepsValuesOutsideTheRangeAsStored) {
-    const EffectState saved{{-0.5f, 2.0f, -0.0f}, false};
+    const EffectState saved{{-0.5f, 2.0f, -0.0f, 0.0f}, false};
     EffectState state = kUntouched;
-    ASSERT_TRUE(read(writeState(kId, saved), state));
+    ASSERT_TRUE(read(writeState(kEffect, saved), state));
     EXPECT_EQ(state.values, saved.values);
     EXPECT_TRUE(std::signbit(state.values[2]));
 }
@@ -75,7 +84,8 @@ TEST(StateRecord, KeepsValuesOutsideTheRangeAsStored) {
 TEST(StateRecord, ReadsAVst2ProgramOfTheSameEffect) {
     EffectState state = kSaved;
     ASSERT_TRUE(read(fxp(program()), state, 5));
-    EXPECT_EQ(state.values, (std::vector<float>{0.25f, 0.5f, 1.0f}));
+    // The parameter VST 2 hosts do not know takes its default.
+    EXPECT_EQ(state.values, (std::vector<float>{0.25f, 0.5f, 1.0f, 0.4f}));
     EXPECT_FALSE(state.bypass);
 }
 
@@ -90,13 +100,15 @@ TEST(StateRecord, ReadsTheCurrentProgramOfAVst2Bank) {
         EffectState state = kUntouched;
         ASSERT_TRUE(read(fxb(kId, {first, second}, c.version, c.current), state, 11))
             << "version " << c.version << " current " << c.current;
-        EXPECT_EQ(state.values, c.expected);
+        std::vector<float> expected = c.expected;
+        expected.push_back(0.4f);
+        EXPECT_EQ(state.values, expected);
     }
 }
 
 TEST(StateRecord, RefusesEveryTruncationAndChangesNothing) {
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> whole = {
-        {"record", writeState(kId, kSaved)},
+        {"record", writeState(kEffect, kSaved)},
         {"program", fxp(program())},
         {"bank", fxb(kId, {program(), program()}, 2, 1)},
     };
@@ -111,7 +123,7 @@ TEST(StateRecord, RefusesEveryTruncationAndChangesNothing) {
 }
 
 std::vector<uint8_t> recordWith(std::size_t offset, std::vector<uint8_t> patch) {
-    auto bytes = writeState(kId, kSaved);
+    auto bytes = writeState(kEffect, kSaved);
     std::copy(patch.begin(), patch.end(), bytes.begin() + long(offset));
     return bytes;
 }
@@ -126,14 +138,16 @@ TEST(StateRecord, RefusesWhatIsNotOurs) {
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
         {"empty", {}},
         {"other magic", recordWith(0, {'O', 'n', 'd', 'X'})},
-        {"newer version", recordWith(4, {2, 0, 0, 0})},
-        {"version 0", recordWith(4, {0, 0, 0, 0})},
-        {"another effect's id", writeState(kOtherId, kSaved)},
-        {"fewer values", writeState(kId, EffectState{{0.0f, 0.0f}, false})},
-        {"more values", writeState(kId, EffectState{{0.0f, 0.0f, 0.0f, 0.0f}, false})},
-        {"NaN value", writeState(kId, EffectState{{0.0f, nan, 0.0f}, false})},
-        {"infinite value", writeState(kId, EffectState{{0.0f, 0.0f, -inf}, false})},
-        {"bypass not 0 or 1", recordWith(28, {2})},
+        {"next major version", recordWith(4, {2, 0, 1, 0})},
+        {"major version 0", recordWith(4, {0, 0, 1, 0})},
+        {"another effect's id",
+         writeState(EffectDescription{"Other", kOtherId, kParameters, 4, 3, 3, 1, 1}, kSaved)},
+        {"count past the end", recordWith(12, {5, 0, 0, 0})},
+        {"NaN value", writeState(kEffect, EffectState{{0.0f, nan, 0.0f, 0.0f}, false})},
+        {"infinite value", writeState(kEffect, EffectState{{0.0f, 0.0f, -inf, 0.0f}, false})},
+        {"NaN in a value the reader skips",
+         writeState(kEffect, EffectState{{0.0f, 0.0f, 0.0f, 0.0f, nan}, false})},
+        {"bypass not 0 or 1", recordWith(32, {2})},
         {"program of another effect", fxp(otherProgram)},
         {"program with other count", fxp(shortProgram)},
         {"program with NaN", fxp(nanProgram)},
@@ -151,12 +165,40 @@ TEST(StateRecord, RefusesWhatIsNotOurs) {
     }
 }
 
-TEST(StateRecord, IgnoresBytesAfterTheRecord) {
-    auto bytes = writeState(kId, kSaved);
+// A later minor version appends what it needs after the bypass.
+TEST(StateRecord, SkipsFieldsALaterMinorVersionAppends) {
+    auto bytes = recordWith(6, {7, 0});
     bytes.insert(bytes.end(), {1, 2, 3});
     EffectState state = kUntouched;
     EXPECT_TRUE(read(bytes, state));
     EXPECT_EQ(state.values, kSaved.values);
+    EXPECT_TRUE(state.bypass);
+}
+
+// What a record of an earlier version lacks takes its default; what a later one holds beyond
+// the effect's parameters is skipped.
+TEST(StateRecord, ReadsRecordsOfEveryCountOfValues) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::vector<float> expected;
+    };
+    std::vector<uint8_t> firstVersion = writeState(kFirstVersion, {{0.5f, 0.25f, 0.75f}, true});
+    firstVersion[4] = 1;  // as 1.0 wrote it: the version as the uint32 1
+    firstVersion[6] = 0;
+    const Case cases[] = {
+        {"version 1.0", firstVersion, {0.5f, 0.25f, 0.75f, 0.4f}},
+        {"one value", writeState(kEffect, {{0.5f}, false}), {0.5f, 0.2f, 0.3f, 0.4f}},
+        {"no values", writeState(kEffect, {{}, false}), {0.1f, 0.2f, 0.3f, 0.4f}},
+        {"a value more",
+         writeState(kEffect, {{0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, false}),
+         {0.5f, 0.5f, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        EffectState state = kUntouched;
+        ASSERT_TRUE(read(c.bytes, state)) << c.what;
+        EXPECT_EQ(state.values, c.expected) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Builds a TapeDelay as a host would: program 0 applied by the constructor, then an optional
+// Builds a TapeDelay as a binding does: program 0 applied by the constructor, then an optional
 // program switch and parameter settings on top.
 #pragma once
 
@@ -15,18 +15,13 @@ namespace ondrel::testing {
 // A parameter index and the normalised value a host sends for it.
 using Setting = std::pair<int32_t, float>;
 
-// Answers like a current host: version 2400, nothing else.
-inline intptr_t currentHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
 inline void apply(TapeDelay& effect, std::initializer_list<Setting> settings) {
     for (const auto& [index, value] : settings) effect.setParameter(index, value);
 }
 
 inline std::unique_ptr<TapeDelay> makeTapeDelay(std::initializer_list<Setting> settings = {},
                                                 int32_t program = 0) {
-    auto effect = std::make_unique<TapeDelay>(currentHost);
+    auto effect = std::make_unique<TapeDelay>();
     if (program != 0) effect->setProgram(program);
     apply(*effect, settings);
     return effect;

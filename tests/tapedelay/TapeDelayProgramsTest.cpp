@@ -7,6 +7,7 @@
 
 #include "EchoRender.h"
 #include "TapeDelayFixture.h"
+#include "Vst2Effect.h"
 
 namespace ondrel::testing {
 namespace {
@@ -67,7 +68,7 @@ TEST(TapeDelayPrograms, StartAsThirtyTwoIdenticalDefaults) {
     EXPECT_EQ(parameterBits(*effect), kDefaults);
     for (int32_t program = 0; program < TapeDelay::kNumPrograms; ++program) {
         EXPECT_EQ(recordBits(*effect, program), kDefaults) << program;
-        EXPECT_STREQ(effect->programName(program), "Default") << program;
+        EXPECT_EQ(effect->programName(program), "Default") << program;
     }
     char name[64];
     effect->getProgramName(name);
@@ -129,18 +130,20 @@ TEST(TapeDelayProgramNames, KeepUpTo35CharactersAndCutLongerOnesTo34) {
         std::fill(std::begin(answer), std::end(answer), '#');
         effect->getProgramName(answer);
         EXPECT_EQ(std::string(answer), given.substr(0, c.kept)) << c.length;
-        EXPECT_STREQ(effect->programName(5), answer);
-        EXPECT_STREQ(effect->programName(4), "Default");
+        EXPECT_EQ(effect->programName(5), answer);
+        EXPECT_EQ(effect->programName(4), "Default");
     }
 }
 
 TEST(TapeDelayVu, IsAlwaysZero) {
-    auto effect = makeTapeDelay({{TapeDelay::kVol1, 1.0f}, {TapeDelay::kFeedback1, 1.0f}});
-    EXPECT_EQ(effect->getVu(), 0.0f);
+    vst::Vst2Effect<TapeDelay> plugin(nullptr);
+    plugin.setParameter(TapeDelay::kVol1, 1.0f);
+    plugin.setParameter(TapeDelay::kFeedback1, 1.0f);
+    EXPECT_EQ(plugin.getVu(), 0.0f);
     std::vector<float> loud(40000, 1.0f);
-    render(*effect, loud);
-    EXPECT_EQ(effect->getVu(), 0.0f);
-    EXPECT_EQ(effect->dispatcher(vst::effGetVu, 0, 0, nullptr, 0.0f), 0);
+    render(plugin.effect(), loud);
+    EXPECT_EQ(plugin.getVu(), 0.0f);
+    EXPECT_EQ(plugin.dispatcher(vst::effGetVu, 0, 0, nullptr, 0.0f), 0);
 }
 
 // Feeds a constant long enough that the active high-cut filter's history has settled on it.

@@ -23,9 +23,7 @@ std::unique_ptr<TapeDelay> makeFilteredEffect() {
                           {P::kPan2, 1.0f}});
 }
 
-void setRate(TapeDelay& effect, float rate) {
-    effect.dispatcher(vst::effSetSampleRate, 0, 0, nullptr, rate);
-}
+void setRate(TapeDelay& effect, float rate) { effect.setSampleRate(rate); }
 
 TEST(TapeDelaySampleRate, Of44100ChangesNoResult) {
     auto plain = makeFilteredEffect();

@@ -34,7 +34,7 @@ constexpr int32_t kDefaultDelay = 16537;
 
 class LiteEffect : public ::testing::Test {
   protected:
-    using Text = void (TapeDelayCI::*)(int32_t, char*);
+    using Text = void (DescribedEffect::*)(int32_t, char*) const;
 
     std::string text(Text get, int32_t index) {
         char buffer[kTextBufferSize];
@@ -80,7 +80,7 @@ class LiteEffect : public ::testing::Test {
         return render(impulse(size_t(frames)), blockSize);
     }
 
-    TapeDelayCI effect{nullptr};
+    TapeDelayCI effect;
 };
 
 }  // namespace ondrel::testing

@@ -72,7 +72,7 @@ TEST_P(LiteEngine, BlockSizesDoNotChangeTheResult) {
     effect.setParameter(TapeDelayCI::kDelay, 0.0f);
     // Long enough that both indices wrap around the ring.
     const std::vector<float> in = noise(100000);
-    TapeDelayCI reference(nullptr);
+    TapeDelayCI reference;
     for (int32_t index = 0; index < TapeDelayCI::kNumParams; ++index)
         reference.setParameter(index, effect.getParameter(index));
     std::vector<float> whole(in.size(), 0.0f);
@@ -116,7 +116,7 @@ TEST_P(LiteEngine, ProcessAddsAndProcessReplacingOverwrites) {
     setDelayOnlyWithoutFilters(0.5f);
     effect.setParameter(TapeDelayCI::kMix, kWetAndDry);
     effect.setParameter(TapeDelayCI::kDelay, 0.0f);
-    TapeDelayCI twin(nullptr);
+    TapeDelayCI twin;
     for (int32_t index = 0; index < TapeDelayCI::kNumParams; ++index)
         twin.setParameter(index, effect.getParameter(index));
 
@@ -137,7 +137,7 @@ TEST_P(LiteEngine, ProcessAddsAndProcessReplacingOverwrites) {
 TEST_P(LiteEngine, ReplacingMayRunInPlace) {
     effect.setParameter(TapeDelayCI::kHighCutoff, 0.4f);
     effect.setParameter(TapeDelayCI::kDelay, 0.0f);
-    TapeDelayCI twin(nullptr);
+    TapeDelayCI twin;
     for (int32_t index = 0; index < TapeDelayCI::kNumParams; ++index)
         twin.setParameter(index, effect.getParameter(index));
     const std::vector<float> in = noise(20000);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LiteEffectFixture.h"
+#include "Vst2Effect.h"
 
 namespace ondrel::testing {
 namespace {
@@ -272,7 +273,7 @@ TEST_F(LiteEffect, IndicesOutsideTheTableChangeAndShowNothing) {
 
 TEST_F(LiteEffect, AllProgramsStartAsDefault) {
     for (int32_t program = 0; program < TapeDelayCI::kNumPrograms; ++program) {
-        EXPECT_STREQ(effect.programName(program), "Default");
+        EXPECT_EQ(effect.programName(program), "Default");
         for (int32_t index = 0; index < TapeDelayCI::kNumParams; ++index)
             EXPECT_EQ(effect.programValue(program, index), effect.programValue(0, index))
                 << "program " << program << ", parameter " << index;
@@ -333,10 +334,15 @@ TEST_F(LiteEffect, ProgramNamesBelongToTheirProgram) {
     EXPECT_STREQ(stored, "Slapback");
 }
 
-TEST_F(LiteEffect, VuAlwaysAnswersZero) {
-    render(noise(2048));
-    EXPECT_EQ(effect.getVu(), 0.0f);
-    EXPECT_EQ(effect.dispatcher(vst::effGetVu, 0, 0, nullptr, 0.0f), 0);
+TEST(LiteEffectVu, AlwaysAnswersZero) {
+    vst::Vst2Effect<TapeDelayCI> plugin(nullptr);
+    const std::vector<float> input = noise(2048);
+    std::vector<float> output(input.size());
+    float* in = const_cast<float*>(input.data());
+    float* out = output.data();
+    plugin.processReplacing(&in, &out, int32_t(input.size()));
+    EXPECT_EQ(plugin.getVu(), 0.0f);
+    EXPECT_EQ(plugin.dispatcher(vst::effGetVu, 0, 0, nullptr, 0.0f), 0);
 }
 
 TEST_F(LiteEffect, SampleRateTakesEffectAtOnce) {

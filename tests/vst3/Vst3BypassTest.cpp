@@ -41,9 +41,9 @@ TEST_P(Vst3Bypass, FadesToTheInputAndBackWithoutAClick) {
     const std::vector<Setting> settings = {{e.feedback, 0.9f}};
     const std::vector<float> input = sine(kFrames);
 
-    auto reference = openVst3(e.vst3, kRate, kBlock, settings);
+    auto reference = openVst3(e, kRate, kBlock, settings);
     const Channels effect = render(*reference, input, {kBlock});
-    auto plugin = openVst3(e.vst3, kRate, kBlock, settings);
+    auto plugin = openVst3(e, kRate, kBlock, settings);
     const Channels out = render(*plugin, input, {kBlock}, [&](std::size_t start, std::size_t n) {
         for (auto [frame, value] : {std::pair{kOn, 1.0}, std::pair{kOff, 0.0}})
             if (frame >= start && frame < start + n)

@@ -22,7 +22,7 @@ TEST_P(Vst3MatchesVst2, AtEverySettingAndBlockSplit) {
             for (const auto& split : splits) {
                 const int32_t maxBlock = *std::max_element(split.begin(), split.end());
                 auto vst2 = openPlugin(e.vst2, rate, maxBlock, e.settings[s]);
-                auto vst3 = openPlugin(e.vst3, rate, maxBlock, e.settings[s]);
+                auto vst3 = openVst3(e, rate, maxBlock, e.settings[s]);
                 EXPECT_EQ(firstDifference(render(*vst3, input, split), render(*vst2, input, split)),
                           -1)
                     << "setting " << s << ", rate " << rate << ", first block " << split[0];
@@ -42,17 +42,18 @@ TEST_P(Vst3MatchesVst2, ChangesAtOffsetZeroAsSetParameterBeforeTheBlock) {
         {8192, e.settings[2]},
         {8448, {{e.feedback, 0.0f}}},
     };
-    const auto changing = [&](host::Plugin& plugin) {
-        return [&](std::size_t start, std::size_t) {
+    const auto changing = [&](host::Plugin& plugin, bool vst3) {
+        return [&, vst3](std::size_t start, std::size_t) {
             const auto at = changes.find(start);
             if (at == changes.end()) return;
-            for (const Setting& s : at->second) plugin.setParameter(s.index, s.value);
+            for (const Setting& s : at->second)
+                plugin.setParameter(s.index, vst3 ? vst3Value(e, s) : s.value);
         };
     };
     auto vst2 = openPlugin(e.vst2, kRate, 256);
-    auto vst3 = openPlugin(e.vst3, kRate, 256);
-    EXPECT_EQ(firstDifference(render(*vst3, input, {256}, changing(*vst3)),
-                              render(*vst2, input, {256}, changing(*vst2))),
+    auto vst3 = openVst3(e, kRate, 256);
+    EXPECT_EQ(firstDifference(render(*vst3, input, {256}, changing(*vst3, true)),
+                              render(*vst2, input, {256}, changing(*vst2, false))),
               -1);
 }
 
@@ -80,12 +81,12 @@ TEST_P(Vst3MatchesVst2, PointsInsideABlockAsTheVst2BuildSplitThere) {
         {9001, {e.feedback, 1.0f}},
     };
 
-    auto vst3 = openVst3(e.vst3, kRate, kBlock);
+    auto vst3 = openVst3(e, kRate, kBlock);
     const Channels got = render(*vst3, input, {kBlock}, [&](std::size_t start, std::size_t n) {
         for (const Point& p : points) {
             if (p.frame >= start && p.frame < start + n) {
                 ASSERT_TRUE(vst3->setParameterAt(p.setting.index, int32_t(p.frame - start),
-                                                 p.setting.value));
+                                                 vst3Value(e, p.setting)));
             }
         }
     });
@@ -118,8 +119,8 @@ TEST_P(Vst3MatchesVst2, PointsInsideABlockAsTheVst2BuildSplitThere) {
 TEST_P(Vst3MatchesVst2, AFlushStoresTheChangesForTheNextBlock) {
     const EffectUnderTest& e = GetParam();
     const std::vector<float> input = testInput(kFrames);
-    auto vst3 = openPlugin(e.vst3, kRate, 512);
-    for (const Setting& s : e.settings[2]) vst3->setParameter(s.index, s.value);
+    auto vst3 = openVst3(e, kRate, 512);
+    for (const Setting& s : e.settings[2]) vst3->setParameter(s.index, vst3Value(e, s));
     vst3->process(nullptr, nullptr, 0);
     auto vst2 = openPlugin(e.vst2, kRate, 512, e.settings[2]);
     EXPECT_EQ(firstDifference(render(*vst3, input, {512}), render(*vst2, input, {512})), -1);

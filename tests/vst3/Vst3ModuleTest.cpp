@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "EchoTail.h"
+#include "FormatTexts.h"
 #include "SharedLibrary.h"
 #include "Utf16Text.h"
 #include "Vst3Session.h"
@@ -96,9 +97,15 @@ TEST_P(Vst3Module, FactoryDescribesOneAudioEffectClass) {
     base->release();
 }
 
-// Each parameter as the VST 2 build shows it: the index as id, the name as title, the label as
-// units (or, where the label changes with the value, in the value's text), program 0's value as
-// default, and the steps of its description.
+// The name as hosts of every format but VST 2 show it: without the padding.
+std::string displayedName(std::string name) {
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+// Each parameter as the VST 2 build shows it: the index as id, the name without its padding as
+// title, the label as units where it is the same for every value, the label after the value in
+// its text, program 0's setting on VST 3's grid as default, and the steps of its description.
 TEST_P(Vst3Module, ParametersMirrorTheVst2Build) {
     const EffectUnderTest& e = GetParam();
     auto vst2 = openPlugin(e.vst2, kRate, 512);
@@ -108,14 +115,12 @@ TEST_P(Vst3Module, ParametersMirrorTheVst2Build) {
         const ParameterDescription& p = e.parameters[i];
         const ParameterInfo& info = vst3->parameterInfo(i);
         EXPECT_EQ(info.id, ParamID(i));
-        EXPECT_EQ(vst3->parameterName(i), vst2->parameterName(i));
+        EXPECT_EQ(vst3->parameterName(i), displayedName(vst2->parameterName(i)));
         const std::string units = vst3->parameterLabel(i);
-        EXPECT_TRUE(units == vst2->parameterLabel(i) || units.empty());
-        if (units.empty()) {
-            EXPECT_EQ(vst3->parameterDisplay(i),
-                      displayText(p, p.defaultValue) + " " + labelText(p, p.defaultValue));
-        }
-        EXPECT_EQ(info.defaultNormalizedValue, double(vst2->parameter(i)));
+        EXPECT_TRUE(units == labelText(p, p.defaultValue) || (units.empty() && labelVaries(p)));
+        EXPECT_EQ(vst3->parameterDisplay(i),
+                  displayText(p, p.defaultValue) + " " + labelText(p, p.defaultValue));
+        EXPECT_EQ(info.defaultNormalizedValue, vst3::hostValue(p, vst2->parameter(i)));
         EXPECT_EQ(info.stepCount, p.isStepped() ? p.stepCount - 1 : 0);
         EXPECT_EQ((info.flags & kIsList) != 0, p.kind == ParameterKind::kChoice);
         EXPECT_NE(info.flags & kCanAutomate, 0);
@@ -143,7 +148,8 @@ TEST_P(Vst3Module, TextsAndStepsReadBack) {
         SCOPED_TRACE(p.name);
         std::vector<double> values;
         if (p.isStepped())
-            for (int32_t s = 0; s < p.stepCount; ++s) values.push_back(p.stepValue(s));
+            for (int32_t s = 0; s < p.stepCount; ++s)
+                values.push_back(double(s) / (p.stepCount - 1));
         else
             values.assign(p.marks, p.marks + p.numMarks);
         for (double value : values) {
@@ -155,7 +161,7 @@ TEST_P(Vst3Module, TextsAndStepsReadBack) {
             EXPECT_EQ(textOf(controller, ParamID(i), read), text);
             if (!p.isStepped()) continue;
             const double step = controller.normalizedParamToPlain(ParamID(i), value);
-            EXPECT_EQ(step, p.stepOf(float(value)));
+            EXPECT_EQ(step, std::round(value * (p.stepCount - 1)));
             EXPECT_EQ(controller.normalizedParamToPlain(
                           ParamID(i), controller.plainParamToNormalized(ParamID(i), step)),
                       step);
@@ -206,7 +212,7 @@ TEST_P(Vst3Module, TakesOnlyItsOwnBusesAndSampleSize) {
 TEST_P(Vst3Module, TailEndsWhereTheEchoesFallBelowMinus90Db) {
     const EffectUnderTest& e = GetParam();
     for (const auto& settings : e.settings) {
-        auto vst3 = openVst3(e.vst3, kRate, 4096, settings);
+        auto vst3 = openVst3(e, kRate, 4096, settings);
         vst3->process(nullptr, nullptr, 0);  // the processor answers from what it was given
         const uint32_t tail = vst3->processor().getTailSamples();
         ASSERT_GT(tail, 0u);
@@ -217,7 +223,7 @@ TEST_P(Vst3Module, TailEndsWhereTheEchoesFallBelowMinus90Db) {
             for (std::size_t i = tail + 1; i < channel.size(); ++i)
                 ASSERT_LT(std::fabs(channel[i]), kTailQuietLevel) << "frame " << i;
     }
-    auto endless = openVst3(e.vst3, kRate, 512, {{e.feedback, 1.0f}});
+    auto endless = openVst3(e, kRate, 512, {{e.feedback, 1.0f}});
     endless->process(nullptr, nullptr, 0);
     EXPECT_EQ(endless->processor().getTailSamples(), kInfiniteTail);
 }
@@ -226,7 +232,7 @@ TEST_P(Vst3Module, TailEndsWhereTheEchoesFallBelowMinus90Db) {
 TEST_P(Vst3Module, ASecondInitialiseChangesNothing) {
     const EffectUnderTest& e = GetParam();
     const std::vector<float> input = testInput(20000);
-    auto vst3 = openVst3(e.vst3, kRate, 512, e.settings[1]);
+    auto vst3 = openVst3(e, kRate, 512, e.settings[1]);
     host::HostApplication application;
     ASSERT_EQ(vst3->controller().initialize(&application), kResultOk);
     ASSERT_EQ(vst3->controller().terminate(), kResultOk);

@@ -16,6 +16,7 @@
 #include "Signals.h"
 #include "TapeDelay.h"
 #include "TapeDelayCI.h"
+#include "Vst3Grid.h"
 #include "Vst3Plugin.h"
 
 namespace ondrel::testing {
@@ -122,9 +123,24 @@ inline std::unique_ptr<host::Plugin> openPlugin(const char* path, float rate, in
     return plugin;
 }
 
-inline std::unique_ptr<host::Vst3Plugin> openVst3(const char* path, float rate, int32_t maxBlock,
+// What a VST 3 host sends for the VST 2 value of a setting: the same setting on VST 3's grid.
+inline float vst3Value(const EffectUnderTest& e, const Setting& s) {
+    return s.index < e.numParams ? float(vst3::hostValue(e.parameters[s.index], s.value)) : s.value;
+}
+
+inline std::vector<Setting> onVst3Grid(const EffectUnderTest& e,
+                                       const std::vector<Setting>& settings) {
+    std::vector<Setting> onGrid;
+    for (const Setting& s : settings) onGrid.push_back({s.index, vst3Value(e, s)});
+    return onGrid;
+}
+
+// The VST 3 bundle of the effect, the settings (VST 2 values) sent on VST 3's grid.
+inline std::unique_ptr<host::Vst3Plugin> openVst3(const EffectUnderTest& e, float rate,
+                                                  int32_t maxBlock,
                                                   const std::vector<Setting>& settings = {}) {
-    std::unique_ptr<host::Plugin> plugin = openPlugin(path, rate, maxBlock, settings);
+    std::unique_ptr<host::Plugin> plugin =
+        openPlugin(e.vst3, rate, maxBlock, onVst3Grid(e, settings));
     return std::unique_ptr<host::Vst3Plugin>(static_cast<host::Vst3Plugin*>(plugin.release()));
 }
 

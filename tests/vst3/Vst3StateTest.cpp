@@ -27,10 +27,10 @@ TEST_P(Vst3State, RoundTripsIntoAFreshInstance) {
     const EffectUnderTest& e = GetParam();
     const std::vector<float> input = testInput(kFrames);
     for (const auto& settings : e.settings) {
-        auto saved = openVst3(e.vst3, kRate, kBlock, settings);
+        auto saved = openVst3(e, kRate, kBlock, settings);
         saved->process(nullptr, nullptr, 0);  // the processor takes the values
         const std::vector<uint8_t> state = saved->saveState();
-        auto fresh = openVst3(e.vst3, kRate, kBlock);
+        auto fresh = openVst3(e, kRate, kBlock);
         ASSERT_TRUE(fresh->restoreState(state, 3));
         EXPECT_EQ(parameterTexts(*fresh), parameterTexts(*saved));
         EXPECT_EQ(firstDifference(render(*fresh, input, {kBlock}), render(*saved, input, {kBlock})),
@@ -43,7 +43,7 @@ TEST_P(Vst3State, RoundTripsIntoAFreshInstance) {
 TEST_P(Vst3State, RestoresTheBypass) {
     const EffectUnderTest& e = GetParam();
     const int32_t bypass = e.numParams;
-    auto saved = openVst3(e.vst3, kRate, kBlock, {{bypass, 1.0f}});
+    auto saved = openVst3(e, kRate, kBlock, {{bypass, 1.0f}});
     saved->process(nullptr, nullptr, 0);
     const std::vector<uint8_t> state = saved->saveState();
 
@@ -74,9 +74,10 @@ TEST_P(Vst3State, AVst2ProgramOrBankGivesTheVst2Sound) {
         auto vst2 = openPlugin(e.vst2, kRate, kBlock, settings);
         const Channels expected = render(*vst2, input, {kBlock});
         for (const auto& [what, bytes] : presets) {
-            auto vst3 = openVst3(e.vst3, kRate, kBlock);
+            auto vst3 = openVst3(e, kRate, kBlock);
             ASSERT_TRUE(vst3->restoreState(bytes, 7)) << what;
-            for (int32_t i = 0; i < e.numParams; ++i) EXPECT_EQ(vst3->parameter(i), values[i]);
+            for (int32_t i = 0; i < e.numParams; ++i)
+                EXPECT_EQ(vst3->parameter(i), vst3Value(e, {i, values[i]}));
             EXPECT_EQ(firstDifference(render(*vst3, input, {kBlock}), expected), -1) << what;
         }
     }
@@ -91,7 +92,7 @@ TEST_P(Vst3State, RefusesWhatIsNotItsStateAndChangesNothing) {
     const EffectUnderTest& other =
         effectsUnderTest()[e.uniqueId == effectsUnderTest()[0].uniqueId ? 1 : 0];
     const std::vector<Setting>& settings = e.settings[2];
-    auto plugin = openVst3(e.vst3, kRate, kBlock, settings);
+    auto plugin = openVst3(e, kRate, kBlock, settings);
     plugin->process(nullptr, nullptr, 0);
     const std::vector<uint8_t> good = plugin->saveState();
     const std::vector<std::string> texts = parameterTexts(*plugin);
@@ -100,7 +101,7 @@ TEST_P(Vst3State, RefusesWhatIsNotItsStateAndChangesNothing) {
     for (std::size_t length = 0; length < good.size(); ++length)
         bad.push_back({"cut to " + std::to_string(length) + " bytes",
                        std::vector<uint8_t>(good.begin(), good.begin() + long(length))});
-    bad.push_back({"another effect's state", openVst3(other.vst3, kRate, kBlock)->saveState()});
+    bad.push_back({"another effect's state", openVst3(other, kRate, kBlock)->saveState()});
     std::vector<uint8_t> newer = good;
     newer[4] = 2;
     bad.push_back({"a newer version", newer});
@@ -124,7 +125,7 @@ TEST_P(Vst3State, RefusesWhatIsNotItsStateAndChangesNothing) {
         ASSERT_EQ(parameterTexts(*plugin), texts) << what;
     }
     const std::vector<float> input = testInput(kFrames);
-    auto untouched = openVst3(e.vst3, kRate, kBlock, settings);
+    auto untouched = openVst3(e, kRate, kBlock, settings);
     EXPECT_EQ(
         firstDifference(render(*plugin, input, {kBlock}), render(*untouched, input, {kBlock})), -1);
 }

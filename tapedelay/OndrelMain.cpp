@@ -1,4 +1,0 @@
-#include "PluginEntry.h"
-#include "TapeDelay.h"
-
-ONDREL_PLUGIN_ENTRY(ondrel::TapeDelay, ondrelMain)

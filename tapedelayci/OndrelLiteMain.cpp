@@ -1,4 +1,0 @@
-#include "PluginEntry.h"
-#include "TapeDelayCI.h"
-
-ONDREL_PLUGIN_ENTRY(ondrel::TapeDelayCI, ondrelLiteMain)
