@@ -75,6 +75,8 @@ class DescribedEffect {
     // update answers the groups it brought up to date (kBypassGroup when the bypass changed).
     uint32_t update();
     bool isBypassed() const { return engineValues[numParams] >= 0.5f; }
+    // Audio thread, or a test while nothing processes: the value the last block ran with.
+    float blockValue(int32_t index) const { return engineValues[index]; }
     void render(float** inputs, float** outputs, int32_t frames) {
         if (frames > 0) renderReplacing(inputs, outputs, frames);
     }

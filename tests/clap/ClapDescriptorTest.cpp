@@ -125,6 +125,51 @@ TEST_P(ClapDescriptor, TailFollowsTheSettings) {
     EXPECT_EQ(plugin->tailFrames(), std::nullopt);
 }
 
+// A host that gives no longest block (max_frames 0) still gets every block processed, the same
+// as with a longest block given; an output that stays at zero is marked constant.
+TEST_P(ClapDescriptor, ProcessesBlocksWhenActivatedWithoutALongestBlock) {
+    const ClapEffect& effect = GetParam().effect();
+    OpenFile file(effect.clap);
+    ASSERT_TRUE(file.ready);
+    const PluginFactory* factory = file.factory();
+    Host host{kVersion, nullptr, "test", "", "", "1", nullptr, nullptr, nullptr, nullptr};
+    constexpr uint32_t kFrames = 3000;
+    std::vector<float> input(kFrames);
+    input[0] = 1.0f;
+    std::vector<std::vector<float>> renders;
+    std::vector<uint64_t> masks;
+    for (uint32_t maxFrames : {0u, kFrames}) {
+        const Plugin* plugin = factory->createPlugin(factory, &host, effect.id);
+        ASSERT_NE(plugin, nullptr);
+        ASSERT_TRUE(plugin->init(plugin));
+        ASSERT_TRUE(plugin->activate(plugin, 44100.0, 1, maxFrames));
+        std::vector<float> left(kFrames, 9.0f), right(kFrames, 9.0f);
+        float* in[] = {input.data()};
+        float* out[] = {left.data(), right.data()};
+        AudioBuffer inBuffer{in, nullptr, 1, 0, 0};
+        AudioBuffer outBuffer{out, nullptr, uint32_t(effect.numOutputs), 0, ~uint64_t(0)};
+        Process process{};
+        process.framesCount = kFrames;
+        process.audioInputs = &inBuffer;
+        process.audioOutputs = &outBuffer;
+        process.audioInputsCount = 1;
+        process.audioOutputsCount = 1;
+        ASSERT_EQ(plugin->process(plugin, &process), kProcessContinue);
+        renders.push_back(left);
+        masks.push_back(outBuffer.constantMask);
+        // The next block, before the first echo, is silence on every output.
+        input[0] = 0.0f;
+        ASSERT_EQ(plugin->process(plugin, &process), kProcessContinue);
+        masks.push_back(outBuffer.constantMask);
+        input[0] = 1.0f;
+        plugin->deactivate(plugin);
+        plugin->destroy(plugin);
+    }
+    EXPECT_EQ(renders[0], renders[1]);
+    const uint64_t all = (uint64_t(1) << effect.numOutputs) - 1;
+    EXPECT_EQ(masks, (std::vector<uint64_t>{masks[0], all, masks[0], all}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Effects, ClapDescriptor,
     ::testing::Values(

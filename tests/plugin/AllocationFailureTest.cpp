@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "PluginEntry.h"
 #include "TapeDelay.h"
 #include "TapeDelayCI.h"
 #include "Vst2Effect.h"
+#include "Vst3Effect.h"
+#include "Vst3HostObjects.h"
 
 namespace {
 
@@ -143,6 +146,55 @@ TYPED_TEST(AllocationFailure, ClosingAnEffectFreesAllItsMemory) {
     EXPECT_GE(made, 5);  // at least the effect, a ring, the programs and two filters
     EXPECT_EQ(watch.liveCount(), 0);
     EXPECT_EQ(watch.freed, made);
+}
+
+// A VST 3 setup for longer blocks that runs short of memory at any of its allocations keeps
+// the buffers it had, so that a bypassed block of any length is still exactly the input.
+TYPED_TEST(AllocationFailure, AVst3SetupShortOfMemoryKeepsTheBypassWhole) {
+    constexpr int32_t kFirstBlock = 512;
+    constexpr int32_t kLongerBlock = 4096;
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE(k);
+        auto* plugin = vst3::Vst3Effect<TypeParam>::create();
+        ASSERT_NE(plugin, nullptr);
+        vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, kFirstBlock, 44100.0};
+        ASSERT_EQ(plugin->setupProcessing(setup), vst3::kResultOk);
+        host::MemoryStream saved;
+        ASSERT_EQ(static_cast<vst3::IComponent*>(plugin)->getState(&saved), vst3::kResultOk);
+        std::vector<uint8_t> bypassed = saved.bytes();
+        bypassed.back() = 1;
+        host::MemoryStream state(bypassed);
+        ASSERT_EQ(static_cast<vst3::IComponent*>(plugin)->setState(&state), vst3::kResultOk);
+
+        setup.maxSamplesPerBlock = kLongerBlock;
+        watch.start(k);
+        const vst3::tresult answer = plugin->setupProcessing(setup);
+        const int made = watch.made;
+        watch.stop();
+        plugin->setActive(true);
+        std::vector<float> input(kLongerBlock), left(kLongerBlock, 9.0f), right(kLongerBlock, 9.0f);
+        for (int32_t i = 0; i < kLongerBlock; ++i) input[std::size_t(i)] = float(i % 97) / 97.0f;
+        float* in[] = {input.data()};
+        float* out[] = {left.data(), right.data()};
+        vst3::AudioBusBuffers inBus{1, 0, {in}};
+        vst3::AudioBusBuffers outBus{TypeParam::kDescription.numOutputs, 0, {out}};
+        vst3::ProcessData data{};
+        data.symbolicSampleSize = vst3::kSample32;
+        data.numSamples = kLongerBlock;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &inBus;
+        data.outputs = &outBus;
+        EXPECT_EQ(plugin->process(data), vst3::kResultOk);
+        EXPECT_EQ(left, input);
+        plugin->setActive(false);
+        plugin->release();
+        if (answer == vst3::kResultOk) {
+            EXPECT_EQ(made, k) << "the setup that made every allocation answered ok";
+            break;
+        }
+        EXPECT_EQ(answer, vst3::kOutOfMemory);
+    }
 }
 
 }  // namespace

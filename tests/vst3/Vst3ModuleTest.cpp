@@ -241,6 +241,54 @@ TEST_P(Vst3Module, ASecondInitialiseChangesNothing) {
     EXPECT_EQ(firstDifference(render(*vst3, input, {512}), render(*vst2, input, {512})), -1);
 }
 
+// The controller answers only values a VST 3 host can hold: one outside 0..1 is clamped, one
+// that is not finite is dropped.
+TEST_P(Vst3Module, ControllerValuesStayInsideTheRange) {
+    const EffectUnderTest& e = GetParam();
+    auto vst3 = host::Vst3Plugin::load(e.vst3);
+    IEditController& controller = vst3->controller();
+    const ParamID id = ParamID(e.feedback);
+    struct Case {
+        double sent;
+        double answered;
+    };
+    for (const Case c : {Case{0.25, 0.25}, Case{5.0, 1.0}, Case{-3.0, 0.0}, Case{0.5, 0.5},
+                         Case{std::nan(""), 0.5}, Case{INFINITY, 0.5}, Case{-INFINITY, 0.5}}) {
+        controller.setParamNormalized(id, c.sent);
+        EXPECT_EQ(controller.getParamNormalized(id), c.answered) << c.sent;
+    }
+}
+
+// A block whose outputs are all zero says so in each output's silence flags; one with a
+// sound does not.
+TEST_P(Vst3Module, MarksSilentOutputs) {
+    const EffectUnderTest& e = GetParam();
+    auto vst3 = openVst3(e, kRate, 1024);
+    IAudioProcessor& processor = vst3->processor();
+    std::vector<float> input(1024), left(1024), right(1024);
+    float* in[] = {input.data()};
+    float* out[] = {left.data(), right.data()};
+    AudioBusBuffers inBus{1, 0, {in}};
+    AudioBusBuffers outBus{e.outputs, 0, {out}};
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = 1024;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inBus;
+    data.outputs = &outBus;
+    const uint64_t all = (uint64_t(1) << e.outputs) - 1;
+    ASSERT_EQ(processor.process(data), kResultOk);
+    EXPECT_EQ(outBus.silenceFlags, all);
+    // An impulse whose first echo lands inside the next block, as the defaults delay it.
+    input[0] = 1.0f;
+    for (int block = 0; block < 20 && outBus.silenceFlags == all; ++block) {
+        ASSERT_EQ(processor.process(data), kResultOk);
+        input[0] = 0.0f;
+    }
+    EXPECT_NE(outBus.silenceFlags, all);
+}
+
 INSTANTIATE_TEST_SUITE_P(Effects, Vst3Module, ::testing::ValuesIn(effectsUnderTest()), effectName);
 
 }  // namespace
