@@ -18,4 +18,12 @@ void registerLifecycleBenchmarks(const std::string& lite, const std::string& ste
 // One change of each parameter and the next block's recomputation of what it derives.
 void registerParameterChangeBenchmarks(const std::string& lite, const std::string& stereo);
 
+// An effect's VST 3 bundle and CLAP file.
+struct FormatPaths {
+    std::string vst3;
+    std::string clap;
+};
+// Both effects through their VST 3 and CLAP builds, as those hosts call them.
+void registerFormatBenchmarks(const FormatPaths& lite, const FormatPaths& stereo);
+
 }  // namespace ondrel::bench

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     registerStraightforwardBenchmarks();
     registerLifecycleBenchmarks(lite, stereo);
     registerParameterChangeBenchmarks(lite, stereo);
+    registerFormatBenchmarks({ONDREL_LITE_VST3_PLUGIN, ONDREL_LITE_CLAP_PLUGIN},
+                             {ONDREL_VST3_PLUGIN, ONDREL_CLAP_PLUGIN});
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

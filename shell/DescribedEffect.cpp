@@ -15,7 +15,7 @@ DescribedEffect::DescribedEffect(const EffectDescription& description, uint32_t 
       values(new (std::nothrow) StoredValue[size_t(numParams) + 1]),
       programValues(new (std::nothrow) StoredValue[size_t(kNumPrograms * numParams)]),
       engineValues(new (std::nothrow) float[size_t(numParams) + 1]()),
-      takenValues(new (std::nothrow) float[size_t(numParams) + 1]()) {
+      spareValues(new (std::nothrow) float[size_t(numParams) + 1]()) {
     if (!isComplete()) return;
     for (int32_t program = 0; program < kNumPrograms; ++program)
         for (int32_t i = 0; i < numParams; ++i)
@@ -23,7 +23,7 @@ DescribedEffect::DescribedEffect(const EffectDescription& description, uint32_t 
 }
 
 bool DescribedEffect::isComplete() const {
-    return values && programValues && engineValues && takenValues;
+    return values && programValues && engineValues && spareValues;
 }
 
 uint32_t DescribedEffect::allGroups() const {
@@ -129,21 +129,20 @@ void DescribedEffect::processReplacing(float** inputs, float** outputs, int32_t 
     render(inputs, outputs, frames);
 }
 
-// Bounded work: one copy of the values and each marked group once. Most blocks find no marks,
-// and a plain load answers them without the cost of an exchange.
-uint32_t DescribedEffect::update() {
-    if (changes.load(std::memory_order_relaxed) == 0) return 0;
-    if (wholeWriters.load(std::memory_order_acquire) != 0) return 0;  // the next block takes it
+// Bounded work: one copy of the values and each marked group once. The copy goes into the
+// spare buffer, which becomes the block's only when no whole store overlapped it.
+uint32_t DescribedEffect::takeChanges() {
     const uint32_t generation = wholeGeneration.load(std::memory_order_acquire);
     const uint32_t groups = changes.exchange(0, std::memory_order_acquire);
-    for (int32_t i = 0; i <= numParams; ++i) takenValues[i] = values[i].get();
+    float* const taken = spareValues.get();
+    for (int32_t i = 0; i <= numParams; ++i) taken[i] = values[i].get();
     std::atomic_thread_fence(std::memory_order_acquire);
     if (wholeWriters.load(std::memory_order_acquire) != 0 ||
         wholeGeneration.load(std::memory_order_acquire) != generation) {
         mark(groups);  // half of a whole store: again at the next block
         return 0;
     }
-    std::memcpy(engineValues.get(), takenValues.get(), sizeof(float) * size_t(numParams + 1));
+    spareValues.swap(engineValues);
     if (groups & ~kBypassGroup) applyChanges(groups & ~kBypassGroup);
     return groups;
 }

@@ -73,7 +73,10 @@ class DescribedEffect {
     void processReplacing(float** inputs, float** outputs, int32_t frames);
     // The two halves of processReplacing, for a binding that acts on the bypass in between:
     // update answers the groups it brought up to date (kBypassGroup when the bypass changed).
-    uint32_t update();
+    uint32_t update() {
+        // Most blocks find no marks, and a plain load answers them without an exchange.
+        return changes.load(std::memory_order_relaxed) == 0 ? 0 : takeChanges();
+    }
     bool isBypassed() const { return engineValues[numParams] >= 0.5f; }
     // Audio thread, or a test while nothing processes: the value the last block ran with.
     float blockValue(int32_t index) const { return engineValues[index]; }
@@ -102,6 +105,7 @@ class DescribedEffect {
     bool inRange(int32_t index) const { return index >= 0 && index < numParams; }
     void mark(uint32_t groups) { changes.fetch_or(groups, std::memory_order_release); }
     uint32_t allGroups() const;
+    uint32_t takeChanges();
     // Around a store of several values, so that update never takes half of them.
     void beginWhole();
     void endWhole(uint32_t groups);
@@ -121,7 +125,7 @@ class DescribedEffect {
     std::atomic<uint32_t> wholeGeneration{0};
     // The audio thread's: what the block runs with, and the copy update checks first.
     std::unique_ptr<float[]> engineValues;
-    std::unique_ptr<float[]> takenValues;
+    std::unique_ptr<float[]> spareValues;
 };
 
 }  // namespace ondrel

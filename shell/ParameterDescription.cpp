@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FormatTexts.h"
+
 namespace ondrel {
 namespace {
 
@@ -31,13 +33,6 @@ bool stripLabel(const char* text, const char* label, Folded& stripped) {
 
 // The labels a parameter shows at either end and in the middle cover every label there is.
 constexpr float kLabelProbes[] = {0.0f, 0.5f, 1.0f};
-
-bool labelsDiffer(const ParameterDescription& parameter) {
-    const char* first = parameter.label(parameter.stepValue(0));
-    for (int32_t step = 1; step < parameter.stepCount; ++step)
-        if (std::strcmp(parameter.label(parameter.stepValue(step)), first) != 0) return true;
-    return false;
-}
 
 bool stepForText(const ParameterDescription& parameter, const Folded& wanted, float& value) {
     // The whole text first, with its label, so that "6 dB analog" finds the analog step.
@@ -174,7 +169,7 @@ std::string labelText(const ParameterDescription& parameter, float value) {
 std::string choiceText(const ParameterDescription& parameter, int32_t step) {
     const float value = parameter.stepValue(step);
     std::string text = displayText(parameter, value);
-    if (parameter.kind == ParameterKind::kChoice && labelsDiffer(parameter))
+    if (parameter.kind == ParameterKind::kChoice && labelVaries(parameter))
         text += " " + labelText(parameter, value);
     return text;
 }
