@@ -1,8 +1,9 @@
-// Each effect through its VST 3 and CLAP builds, called as those hosts call them (the host's
-// own work on a block included), beside the VST 2 figures of EngineBenchmarks: the core under
-// every format costs the same.
+// Each effect through its VST 3 and CLAP builds, each block handed to the plug-in's own
+// process as those hosts hand it (the host's structures made once, as hosts keep them), beside
+// the VST 2 figures of EngineBenchmarks: the core under every format costs the same.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,12 @@
 #include "BenchmarkNames.h"
 #include "Benchmarks.h"
 #include "BlockMeasure.h"
-#include "ClapGrid.h"
-#include "ClapPlugin.h"
+#include "ClapAbi.h"
 #include "PluginLoadError.h"
 #include "Settings.h"
+#include "SharedLibrary.h"
 #include "Signals.h"
+#include "StateRecord.h"
 #include "TapeDelay.h"
 #include "TapeDelayCI.h"
 #include "Vst3Grid.h"
@@ -23,66 +25,159 @@
 namespace ondrel::bench {
 namespace {
 
-struct Format {
-    const char* entry;
-    // Sets the parameter to the VST 2 value's setting, on the format's own grid.
-    void (*set)(host::Plugin& plugin, const ParameterDescription& p, int32_t index, float value);
-};
-
-const Format kFormats[] = {
-    {kVst3Process,
-     [](host::Plugin& plugin, const ParameterDescription& p, int32_t index, float value) {
-         plugin.setParameter(index, float(vst3::hostValue(p, value)));
-     }},
-    {kClapProcess,
-     [](host::Plugin& plugin, const ParameterDescription& p, int32_t index, float value) {
-         static_cast<host::ClapPlugin&>(plugin).setPlainValue(index, clap::plainValue(p, value));
-     }},
-};
-
-void throughFormat(benchmark::State& state, const std::string& path, const Format& format,
-                   const ParameterDescription* parameters, const Setting& setting,
-                   const std::vector<float>& signal) {
-    std::unique_ptr<host::Plugin> plugin;
+void vst3Process(benchmark::State& state, const std::string& path,
+                 const ParameterDescription* parameters, const Setting& setting) {
+    std::unique_ptr<host::Vst3Plugin> plugin;
     try {
         host::HostSettings settings;
         settings.sampleRate = kSampleRate;
         settings.blockSize = kBlockFrames;
-        plugin = host::loadPlugin(path, settings);
+        plugin = host::Vst3Plugin::load(path, settings);
     } catch (const host::PluginLoadError&) {
         return state.SkipWithError("the plug-in did not load");
     }
     plugin->setSampleRate(kSampleRate);
     plugin->setBlockSize(kBlockFrames);
     for (const ParameterValue& v : setting.values)
-        format.set(*plugin, parameters[v.index], v.index, v.value);
+        plugin->setParameter(v.index, float(vst3::hostValue(parameters[v.index], v.value)));
     plugin->resume();
+    plugin->process(nullptr, nullptr, 0);  // the settings reach the processor
+
     std::vector<float> left(kBlockFrames), right(kBlockFrames);
-    float* outputs[] = {left.data(), right.data()};
-    measureBlocks(state, signal, [&](float* block) {
-        float* inputs[] = {block};
-        plugin->process(inputs, outputs, kBlockFrames);
+    float* in[1] = {};
+    float* out[] = {left.data(), right.data()};
+    vst3::AudioBusBuffers inBus{1, 0, {in}};
+    vst3::AudioBusBuffers outBus{plugin->numOutputs(), 0, {out}};
+    vst3::ProcessData data{};
+    data.processMode = vst3::kRealtime;
+    data.symbolicSampleSize = vst3::kSample32;
+    data.numSamples = kBlockFrames;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inBus;
+    data.outputs = &outBus;
+    vst3::IAudioProcessor& processor = plugin->processor();
+    measureBlocks(state, whiteNoise(), [&](float* block) {
+        in[0] = block;
+        processor.process(data);
     });
 }
 
-void registerEffect(const char* name, const std::string& vst3, const std::string& clap,
-                    const ParameterDescription* parameters, const std::vector<Setting>& settings) {
-    for (const Format& format : kFormats)
-        for (const Setting& setting : settings) {
-            const std::string path = &format == &kFormats[0] ? vst3 : clap;
-            benchmark::RegisterBenchmark(
-                engineName(name, format.entry, setting.name, kNoise).c_str(),
-                [path, &format, parameters, setting](benchmark::State& state) {
-                    throughFormat(state, path, format, parameters, setting, whiteNoise());
-                });
+// A CLAP host of the fewest calls: the settings handed over as the plug-in's own state.
+class ClapInstance {
+  public:
+    ClapInstance(const std::string& path, const EffectDescription& effect, const Setting& setting)
+        : library(path) {
+        entry = static_cast<const clap::PluginEntry*>(library.symbol("clap_entry"));
+        if (!entry || !entry->init(path.c_str())) return;
+        const auto* factory =
+            static_cast<const clap::PluginFactory*>(entry->getFactory(clap::kPluginFactoryId));
+        plugin =
+            factory->createPlugin(factory, &host, factory->getPluginDescriptor(factory, 0)->id);
+        if (!plugin || !plugin->init(plugin)) return;
+        EffectState values;
+        for (int32_t i = 0; i < effect.numParameters; ++i)
+            values.values.push_back(effect.parameters[i].defaultValue);
+        for (const ParameterValue& v : setting.values)
+            values.values[std::size_t(v.index)] = v.value;
+        record = writeState(effect, values);
+        const clap::InputStream stream{
+            this, [](const clap::InputStream* s, void* buffer, uint64_t size) -> int64_t {
+                auto& self = *static_cast<ClapInstance*>(s->ctx);
+                const std::size_t n = std::min<std::size_t>(size, self.record.size() - self.read);
+                std::memcpy(buffer, self.record.data() + self.read, n);
+                self.read += n;
+                return int64_t(n);
+            }};
+        const auto* stateExtension =
+            static_cast<const clap::PluginState*>(plugin->getExtension(plugin, clap::kStateId));
+        ready = stateExtension->load(plugin, &stream) &&
+                plugin->activate(plugin, kSampleRate, 1, kBlockFrames) &&
+                plugin->startProcessing(plugin);
+    }
+    ~ClapInstance() {
+        if (ready) {
+            plugin->stopProcessing(plugin);
+            plugin->deactivate(plugin);
         }
+        if (plugin) plugin->destroy(plugin);
+        if (entry) entry->deinit();
+    }
+
+    host::SharedLibrary library;
+    const clap::PluginEntry* entry = nullptr;
+    const clap::Plugin* plugin = nullptr;
+    bool ready = false;
+
+  private:
+    clap::Host host{clap::kVersion,
+                    nullptr,
+                    "ondrel-bench",
+                    "",
+                    "",
+                    "1",
+                    [](const clap::Host*, const char*) -> const void* { return nullptr; },
+                    [](const clap::Host*) {},
+                    [](const clap::Host*) {},
+                    [](const clap::Host*) {}};
+    std::vector<uint8_t> record;
+    std::size_t read = 0;
+};
+
+void clapProcess(benchmark::State& state, const std::string& path, const EffectDescription& effect,
+                 const Setting& setting) {
+    std::unique_ptr<ClapInstance> instance;
+    try {
+        instance = std::make_unique<ClapInstance>(path, effect, setting);
+    } catch (const host::PluginLoadError&) {
+        return state.SkipWithError("the plug-in did not load");
+    }
+    if (!instance->ready) return state.SkipWithError("the plug-in did not start");
+    std::vector<float> left(kBlockFrames), right(kBlockFrames);
+    float* in[1] = {};
+    float* out[] = {left.data(), right.data()};
+    const clap::AudioBuffer inBuffer{in, nullptr, 1, 0, 0};
+    clap::AudioBuffer outBuffer{out, nullptr, uint32_t(effect.numOutputs), 0, 0};
+    const clap::InputEvents noEvents{nullptr, [](const clap::InputEvents*) { return 0u; },
+                                     [](const clap::InputEvents*, uint32_t) {
+                                         return static_cast<const clap::EventHeader*>(nullptr);
+                                     }};
+    clap::Process process{};
+    process.framesCount = kBlockFrames;
+    process.audioInputs = &inBuffer;
+    process.audioOutputs = &outBuffer;
+    process.audioInputsCount = 1;
+    process.audioOutputsCount = 1;
+    process.inEvents = &noEvents;
+    const clap::Plugin* plugin = instance->plugin;
+    measureBlocks(state, whiteNoise(), [&](float* block) {
+        in[0] = block;
+        plugin->process(plugin, &process);
+    });
+}
+
+template <class Effect>
+void registerEffect(const char* name, const FormatPaths& paths,
+                    const std::vector<Setting>& settings) {
+    for (const Setting& setting : settings) {
+        benchmark::RegisterBenchmark(engineName(name, kVst3Process, setting.name, kNoise).c_str(),
+                                     [paths, setting](benchmark::State& state) {
+                                         vst3Process(state, paths.vst3, Effect::kParameters,
+                                                     setting);
+                                     });
+        benchmark::RegisterBenchmark(engineName(name, kClapProcess, setting.name, kNoise).c_str(),
+                                     [paths, setting](benchmark::State& state) {
+                                         clapProcess(state, paths.clap, Effect::kDescription,
+                                                     setting);
+                                     });
+    }
 }
 
 }  // namespace
 
 void registerFormatBenchmarks(const FormatPaths& lite, const FormatPaths& stereo) {
-    registerEffect(kLite, lite.vst3, lite.clap, TapeDelayCI::kParameters, liteSettings());
-    registerEffect(kStereo, stereo.vst3, stereo.clap, TapeDelay::kParameters, stereoSettings());
+    registerEffect<TapeDelayCI>(kLite, lite, liteSettings());
+    registerEffect<TapeDelay>(kStereo, stereo, stereoSettings());
 }
 
 }  // namespace ondrel::bench

@@ -20,8 +20,8 @@ void BypassFade::prepare(double sampleRate, std::unique_ptr<float[]> buffer, int
     capacity = input ? frames : 0;
 }
 
-void BypassFade::keepInput(const float* in, int32_t frames) {
-    if (!touchesOutput() || !input) return;
+void BypassFade::copyInput(const float* in, int32_t frames) {
+    if (!input) return;
     const int32_t n = std::min(frames, capacity);
     if (in)
         std::copy(in, in + n, input.get());
@@ -29,8 +29,8 @@ void BypassFade::keepInput(const float* in, int32_t frames) {
         std::fill(input.get(), input.get() + n, 0.0f);
 }
 
-void BypassFade::mix(float* const* outputs, int32_t numOutputs, int32_t frames) {
-    if (!touchesOutput() || !input) return;
+void BypassFade::fade(float* const* outputs, int32_t numOutputs, int32_t frames) {
+    if (!input) return;
     const int32_t n = std::min(frames, capacity);
     const float* in = input.get();
     const float step = 1.0f / float(fadeFrames);

@@ -26,12 +26,19 @@ class BypassFade {
     bool isBypassed() const { return bypassed; }
     // Ends any fade at once (processing restarts): the output is what the bypass says.
     void settle() { position = bypassed ? fadeFrames : 0; }
-    // frames up to maxFrames; in may be null (silence).
-    void keepInput(const float* in, int32_t frames);
-    void mix(float* const* outputs, int32_t numOutputs, int32_t frames);
+    // frames up to maxFrames; in may be null (silence). Both do nothing while the output is
+    // the effect's alone, which costs a block no call.
+    void keepInput(const float* in, int32_t frames) {
+        if (touchesOutput()) copyInput(in, frames);
+    }
+    void mix(float* const* outputs, int32_t numOutputs, int32_t frames) {
+        if (touchesOutput()) fade(outputs, numOutputs, frames);
+    }
 
   private:
     bool touchesOutput() const { return bypassed || position > 0; }
+    void copyInput(const float* in, int32_t frames);
+    void fade(float* const* outputs, int32_t numOutputs, int32_t frames);
 
     std::unique_ptr<float[]> input;
     int32_t capacity = 0;

@@ -347,7 +347,7 @@ class Vst3Effect final : public ComponentSide,
                 queue.at = kNone;
             }
         }
-        Queue queues[kNumEffectParams + 1] = {};
+        Queue queues[kNumEffectParams + 1];  // the first numQueues are in use
         int32_t numQueues = 0;
     };
 
