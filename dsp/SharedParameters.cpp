@@ -1,7 +1,6 @@
 #include "SharedParameters.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "Filter.h"
@@ -9,6 +8,7 @@
 #include "HostText.h"
 #include "MusicalTime.h"
 #include "Normalised.h"
+#include "NumberReader.h"
 #include "TextBuilder.h"
 
 namespace ondrel::texts {
@@ -152,11 +152,7 @@ bool lowCutoffOf(const char* folded, float& value) {
 }
 
 bool leadingNumber(const char* folded, double& number, const char** rest) {
-    char* end = nullptr;
-    number = std::strtod(folded, &end);
-    if (end == folded || !std::isfinite(number)) return false;
-    *rest = end;
-    return true;
+    return readNumber(folded, number, *rest) && std::isfinite(number);
 }
 
 bool restIs(const char* rest, const char* word1, const char* word2) {
