@@ -53,7 +53,7 @@ std::string built(std::size_t size, const FixedLayout& f, double value) {
 
 // Values on a fine grid, exact binary ties at every number of decimals used (0.5, 0.25,
 // 0.125), decimal near-ties (0.005, 0.015), signed zeros, tiny and huge values, the ends of
-// double, infinities, NaN of either sign, and floats widened as the mappings widen them.
+// double, infinities, and floats widened as the mappings widen them (NaN has a case of its own).
 std::vector<double> gridValues() {
     std::vector<double> values;
     for (int k = -20000; k <= 20000; ++k) values.push_back(k / 1000.0);
@@ -83,9 +83,7 @@ std::vector<double> gridValues() {
                                std::numeric_limits<double>::max(),
                                -std::numeric_limits<double>::max(),
                                std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity(),
-                               std::numeric_limits<double>::quiet_NaN(),
-                               -std::numeric_limits<double>::quiet_NaN()};
+                               -std::numeric_limits<double>::infinity()};
     values.insert(values.end(), std::begin(kSpecial), std::end(kSpecial));
     std::mt19937 random(25);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -96,7 +94,7 @@ std::vector<double> gridValues() {
         const uint32_t pattern = bits(random);
         float f = 0.0f;
         std::memcpy(&f, &pattern, sizeof f);
-        values.push_back(double(f));
+        if (!std::isnan(f)) values.push_back(double(f));
     }
     return values;
 }
@@ -126,6 +124,16 @@ TEST_P(FixedNumbers, AreCutWherePrintfCutsThem) {
         for (std::size_t size = 1; size <= kMostCut; ++size)
             EXPECT_EQ(built(size, f, value), printed(size, f.format, value))
                 << f.format << " of " << value << " in " << size << " bytes";
+}
+
+// NaN with its sign, as glibc writes it; MinGW's printf drops the sign. No effect shows NaN
+// (the mappings clamp first), but a text never depends on the platform either.
+TEST_P(FixedNumbers, WriteNanWithItsSign) {
+    const FixedLayout& f = GetParam();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::string sign = f.layout.plusSign ? "+" : "";
+    EXPECT_EQ(built(kRoomForAll, f, nan), sign + "nan");
+    EXPECT_EQ(built(kRoomForAll, f, -nan), "-nan");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FixedNumbers, ::testing::ValuesIn(kFixedLayouts),
