@@ -22,7 +22,7 @@ constexpr NumberLayout paddedTo(int width) { return {false, width}; }
 
 class TextBuilder {
   public:
-    // The most decimals fixed() writes.
+    // The most decimals fixed() writes; a call for more gets this many.
     static constexpr int kMostDecimals = 17;
 
     // size counts the terminator and is at least 1; the text starts empty.
@@ -32,7 +32,7 @@ class TextBuilder {
     // As "%d".
     TextBuilder& integer(int32_t value, NumberLayout layout = kPlainNumber);
     // As "%.Nf" for N decimals: the nearest such number, a tie to the even last digit; inf and
-    // nan as printf writes them.
+    // nan as glibc's printf writes them, a negative NaN as "-nan" on every platform.
     TextBuilder& fixed(double value, int decimals, NumberLayout layout = kPlainNumber);
 
   private:
