@@ -60,31 +60,31 @@ std::vector<double> gridValues() {
     for (int k = -12800; k <= 12800; ++k) values.push_back(k / 128.0);
     for (int k = -2000; k <= 2000; ++k) values.push_back(k / 200.0);
     for (int k = 0; k <= 400; ++k) values.push_back(k * 55.0 + 0.5);
-    const double kSpecial[] = {0.0,
-                               -0.0,
-                               0.125,
-                               0.005,
-                               -0.005,
-                               -0.04,
-                               -0.05,
-                               0.95,
-                               9.995,
-                               99.95,
-                               1e-300,
-                               -1e-300,
-                               std::numeric_limits<double>::denorm_min(),
-                               -std::numeric_limits<double>::denorm_min(),
-                               4503599627370495.5,
-                               9007199254740993.0,
-                               1e15,
-                               1e22,
-                               1e23,
-                               1e300,
-                               std::numeric_limits<double>::max(),
-                               -std::numeric_limits<double>::max(),
-                               std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity()};
-    values.insert(values.end(), std::begin(kSpecial), std::end(kSpecial));
+    const double kEdges[] = {0.0,
+                             -0.0,
+                             0.125,
+                             0.005,
+                             -0.005,
+                             -0.04,
+                             -0.05,
+                             0.95,
+                             9.995,
+                             99.95,
+                             1e-300,
+                             -1e-300,
+                             std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(),
+                             4503599627370495.5,
+                             9007199254740993.0,
+                             1e15,
+                             1e22,
+                             1e23,
+                             1e300,
+                             std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    values.insert(values.end(), std::begin(kEdges), std::end(kEdges));
     std::mt19937 random(25);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::uniform_int_distribution<uint32_t> bits;
@@ -146,9 +146,9 @@ TEST(Integers, AreWhatPrintfWritesWithEverySignAndWidth) {
     };
     const IntegerLayout layouts[] = {
         {"%d", kPlainNumber}, {"%+d", kSignedNumber}, {"%3d", paddedTo(3)}, {"%+4d", {true, 4}}};
-    const int32_t specials[] = {std::numeric_limits<int32_t>::min(),
-                                std::numeric_limits<int32_t>::max(), -1000000, 1000000};
-    std::vector<int32_t> values(std::begin(specials), std::end(specials));
+    const int32_t edges[] = {std::numeric_limits<int32_t>::min(),
+                             std::numeric_limits<int32_t>::max(), -1000000, 1000000};
+    std::vector<int32_t> values(std::begin(edges), std::end(edges));
     for (int32_t k = -1200; k <= 1200; ++k) values.push_back(k);
     for (const IntegerLayout& l : layouts) {
         for (const int32_t value : values) {
