@@ -1,7 +1,7 @@
 #include "Filter.h"
 
-#include "HostText.h"
 #include "Normalised.h"
+#include "TextBuilder.h"
 
 namespace ondrel {
 namespace {
@@ -29,11 +29,11 @@ float Filter::cutoffFor(float value, float midCutoff) {
 
 void Filter::writeCutoff(float cutoff, char* text) {
     if (cutoff < kHertzTextBelow)
-        formatHostText(text, kDisplaySize, "%.0f Hz", double(cutoff));
+        TextBuilder(text, kDisplaySize).fixed(double(cutoff), 0).text(" Hz");
     else if (cutoff < kTwoDecimalsBelow)
-        formatHostText(text, kDisplaySize, "%.2f kHz", double(cutoff * kKiloHertz));
+        TextBuilder(text, kDisplaySize).fixed(double(cutoff * kKiloHertz), 2).text(" kHz");
     else
-        formatHostText(text, kDisplaySize, "%.1f kHz", double(cutoff * kKiloHertz));
+        TextBuilder(text, kDisplaySize).fixed(double(cutoff * kKiloHertz), 1).text(" kHz");
 }
 
 void Filter::configure(float v, int n, float rate) {
@@ -69,7 +69,7 @@ void FilterLP::recalc(const Setting& setting) {
 
 void FilterLP::getDisplay(char* text) {
     if (value == 1.0f)
-        formatHostText(text, kDisplaySize, "OFF");
+        TextBuilder(text, kDisplaySize).text("OFF");
     else
         Filter::getDisplay(text);
 }
@@ -110,7 +110,7 @@ void FilterHP::recalc(const Setting& setting) {
 
 void FilterHP::getDisplay(char* text) {
     if (value == 0.0f)
-        formatHostText(text, kDisplaySize, "OFF");
+        TextBuilder(text, kDisplaySize).text("OFF");
     else
         Filter::getDisplay(text);
 }

@@ -1,7 +1,6 @@
 #include "SharedParameters.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "Filter.h"
@@ -9,6 +8,8 @@
 #include "HostText.h"
 #include "MusicalTime.h"
 #include "Normalised.h"
+#include "NumberReader.h"
+#include "TextBuilder.h"
 
 namespace ondrel::texts {
 namespace {
@@ -21,7 +22,7 @@ constexpr int32_t kStagesPerPlacement = 4;
 // shows it: a few floats, since the mappings truncate products that round.
 constexpr int kMostNudges = 64;
 
-void count(char* text, int count) { formatHostText(text, kHostTextSize, "%d", count); }
+void count(char* text, int count) { TextBuilder(text, kHostTextSize).integer(count); }
 
 // The value for a cutoff in Hz: the filter's mapping turned round.
 double valueForCutoff(double hz, double mid) {
@@ -49,22 +50,22 @@ bool showsPercent(float value, double wanted) {
 void tempo(float value, char* text) { count(text, musical::wholeTempo(value)); }
 
 void fine(float value, char* text) {
-    formatHostText(text, kHostTextSize, "%.2f", double(clampNormalised(value)));
+    TextBuilder(text, kHostTextSize).fixed(double(clampNormalised(value)), 2);
 }
 
 void beatDivision(float value, char* text) {
-    formatHostText(text, kHostTextSize, "1/%d", musical::beatDivision(value));
+    TextBuilder(text, kHostTextSize).text("1/").integer(musical::beatDivision(value));
 }
 
 void delayCount(float value, char* text) { count(text, musical::delayCount(value)); }
 
 void percent(float value, char* text) {
-    formatHostText(text, kHostTextSize, "%d%%", int(100.0 * double(clampNormalised(value))));
+    TextBuilder(text, kHostTextSize).integer(int(100.0 * double(clampNormalised(value)))).text("%");
 }
 
 // 6 dB per section.
 void filterSlope(float value, char* text) {
-    formatHostText(text, kHostTextSize, "%d dB", 6 * filterPlacement(value).stages);
+    TextBuilder(text, kHostTextSize).integer(6 * filterPlacement(value).stages).text(" dB");
 }
 
 // The label names the half of the range, so exactly 0.5 reads "analog".
@@ -74,14 +75,14 @@ const char* filterPlacementLabel(float value) {
 
 void highCutoff(float value, char* text) {
     if (clampNormalised(value) == 1.0f)
-        formatHostText(text, Filter::kDisplaySize, "OFF");
+        TextBuilder(text, Filter::kDisplaySize).text("OFF");
     else
         Filter::writeCutoff(Filter::cutoffFor(value, kHighCutMid), text);
 }
 
 void lowCutoff(float value, char* text) {
     if (clampNormalised(value) == 0.0f)
-        formatHostText(text, Filter::kDisplaySize, "OFF");
+        TextBuilder(text, Filter::kDisplaySize).text("OFF");
     else
         Filter::writeCutoff(Filter::cutoffFor(value, kLowCutMid), text);
 }
@@ -151,11 +152,7 @@ bool lowCutoffOf(const char* folded, float& value) {
 }
 
 bool leadingNumber(const char* folded, double& number, const char** rest) {
-    char* end = nullptr;
-    number = std::strtod(folded, &end);
-    if (end == folded || !std::isfinite(number)) return false;
-    *rest = end;
-    return true;
+    return readNumber(folded, number, *rest) && std::isfinite(number);
 }
 
 bool restIs(const char* rest, const char* word1, const char* word2) {

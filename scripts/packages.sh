@@ -11,6 +11,9 @@ ONDREL_PACKAGES+=(qtractor)
 ONDREL_PACKAGES+=(libcairo2-dev file dpkg-dev)
 # Another reader of the WAV files the renderer writes, strict about their headers.
 ONDREL_PACKAGES+=(sox)
+# The locales the texts' test sets, as a host may, to see that no text follows them.
+ONDREL_PACKAGES+=(locales)
+ONDREL_TEST_LOCALE=de_DE.UTF-8
 # Ardour 7, whose VST3 scanner and Lua session tool the VST3 bundles' test runs (about 16 MB
 # of its own packages to fetch, and its libraries).
 ONDREL_PACKAGES+=(ardour)
@@ -23,6 +26,21 @@ ONDREL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 googletest)
 # to run the tests, and GoogleTest's sources.
 ONDREL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user googletest)
 
+# As root, generates the test's locale if it is missing (the test skips without it); otherwise
+# prints how to.
+ondrel_require_test_locale() {
+    locale -a 2>/dev/null | grep -qix "${ONDREL_TEST_LOCALE%%.*}\.utf-\?8" && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        sed -i "s/^# *\($ONDREL_TEST_LOCALE UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^$ONDREL_TEST_LOCALE UTF-8" /etc/locale.gen ||
+            echo "$ONDREL_TEST_LOCALE UTF-8" >>/etc/locale.gen
+        locale-gen >/dev/null
+    else
+        echo "The locale $ONDREL_TEST_LOCALE is missing, so its test will skip. To add it:" >&2
+        echo "  sudo localedef -i ${ONDREL_TEST_LOCALE%%.*} -f UTF-8 $ONDREL_TEST_LOCALE" >&2
+    fi
+}
+
 ondrel_require_packages() {
     local missing=()
     local package
@@ -30,14 +48,15 @@ ondrel_require_packages() {
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$package")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    if [ "$(id -u)" -eq 0 ]; then
+    if [ ${#missing[@]} -gt 0 ]; then
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "Missing packages. Install them with:" >&2
+            echo "  sudo apt-get install -y ${missing[*]}" >&2
+            exit 1
+        fi
         export DEBIAN_FRONTEND=noninteractive
         apt-get update -qq
         apt-get install -y -qq --no-install-recommends "${missing[@]}"
-    else
-        echo "Missing packages. Install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
-        exit 1
     fi
+    ondrel_require_test_locale
 }

@@ -1,11 +1,10 @@
 #include "ParameterDescription.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "FormatTexts.h"
+#include "NumberReader.h"
 
 namespace ondrel {
 namespace {
@@ -62,9 +61,9 @@ bool countForText(const ParameterDescription& parameter, const Folded& wanted, f
     const char* text = wanted;
     Folded stripped;
     if (stripLabel(wanted, parameter.label(parameter.defaultValue), stripped)) text = stripped;
-    char* end = nullptr;
-    const double number = std::strtod(text, &end);
-    if (end == text || *end != 0 || !std::isfinite(number)) return false;
+    double number = 0.0;
+    const char* end = nullptr;
+    if (!readNumber(text, number, end) || *end != 0 || !std::isfinite(number)) return false;
     // The nearest whole number: 97.6 bpm is 98.
     const double step = std::round(number) - parameter.firstStep;
     if (step < 0 || step >= parameter.stepCount) return false;
@@ -124,6 +123,10 @@ bool continuousForText(const ParameterDescription& parameter, const Folded& want
     return same;
 }
 
+// The blanks and letters of the "C" locale, whatever locale the host has set.
+bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+char lowerCase(unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
 std::string trimmed(const char* text) {
     std::string result = text;
     result.erase(result.find_last_not_of(' ') + 1);
@@ -137,7 +140,7 @@ void foldText(const char* text, Folded& folded) {
     std::size_t n = 0;
     for (; *text && n + 1 < kParameterTextSize; ++text) {
         const unsigned char c = static_cast<unsigned char>(*text);
-        if (!std::isspace(c)) folded[n++] = char(std::tolower(c));
+        if (!isBlank(c)) folded[n++] = lowerCase(c);
     }
     folded[n] = 0;
 }

@@ -8,6 +8,7 @@
 #include "Modulator.h"
 #include "MusicalTime.h"
 #include "Normalised.h"
+#include "TextBuilder.h"
 
 namespace ondrel::tapedelay {
 namespace {
@@ -28,20 +29,21 @@ bool showsWidth(float value, double wanted) {
 void level(float value, char* text) {
     const double decibels = 20.0 * std::log10(2.0 * double(clampNormalised(value)));
     if (std::isinf(decibels))
-        formatHostText(text, kHostTextSize, "-INF dB");
+        TextBuilder(text, kHostTextSize).text("-INF dB");
     else
-        formatHostText(text, kHostTextSize, "%+.1f dB", decibels);
+        TextBuilder(text, kHostTextSize).fixed(decibels, 1, kSignedNumber).text(" dB");
 }
 
 // Auto-pan width 0..100, or the distance from the centre (0.25) up to 50 to either side.
 void pan(float value, char* text) {
     const float p = clampNormalised(value);
+    TextBuilder shown(text, kHostTextSize);
     if (p >= kAutoPanFrom)
-        formatHostText(text, kHostTextSize, "Auto %d%%", int((double(p) - 0.5) * kPanTextScale));
+        shown.text("Auto ").integer(int((double(p) - 0.5) * kPanTextScale)).text("%");
     else if (p >= kCentre)
-        formatHostText(text, kHostTextSize, "%2.0f -> ", (double(p) - 0.25) * kPanTextScale);
+        shown.fixed((double(p) - 0.25) * kPanTextScale, 0, paddedTo(2)).text(" -> ");
     else
-        formatHostText(text, kHostTextSize, "<- %2.0f ", (0.25 - double(p)) * kPanTextScale);
+        shown.text("<- ").fixed((0.25 - double(p)) * kPanTextScale, 0, paddedTo(2)).text(" ");
 }
 
 const char* panLabel(float value) { return isAutoPan(value) ? "width   " : "position "; }
@@ -51,7 +53,7 @@ void waveName(float value, char* text) {
 }
 
 void speed(float value, char* text) {
-    formatHostText(text, kHostTextSize, "%d", musical::cycleCount(value));
+    TextBuilder(text, kHostTextSize).integer(musical::cycleCount(value));
 }
 
 int32_t waveStep(float value) { return Modulator::shapeFromValue(clampNormalised(value)); }

@@ -5,6 +5,7 @@
 
 #include "HostText.h"
 #include "Normalised.h"
+#include "TextBuilder.h"
 
 namespace ondrel::tapedelayci {
 namespace {
@@ -30,7 +31,10 @@ MixGains mixGains(float mix) {
 // 0 is all delay ("100/0"), 1 input only ("0/100").
 void mixText(float value, char* text) {
     const MixGains gains = mixGains(value);
-    formatHostText(text, kHostTextSize, "%d/%d", percentOf(gains.wet), percentOf(gains.dry));
+    TextBuilder(text, kHostTextSize)
+        .integer(percentOf(gains.wet))
+        .text("/")
+        .integer(percentOf(gains.dry));
 }
 
 // "wet/dry": one of the two is at 100 wherever the mix is.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "HostText.h"
+#include "TextBuilder.h"
 
 namespace ondrel {
 namespace {
@@ -176,29 +176,28 @@ bool AudioEffect::isOutputConnected(int32_t output) {
 
 void AudioEffect::dB2string(float value, char* text) {
     if (value <= 0.0f)
-        formatHostText(text, kShortTextSize, "-oo");
+        TextBuilder(text, kShortTextSize).text("-oo");
     else
-        formatHostText(text, kShortTextSize, "%.2f", 20.0 * std::log10(double(value)));
+        TextBuilder(text, kShortTextSize).fixed(20.0 * std::log10(double(value)), 2);
 }
 
 void AudioEffect::Hz2string(float samples, char* text) {
     if (samples == 0.0f)
-        formatHostText(text, kShortTextSize, "0");
+        TextBuilder(text, kShortTextSize).text("0");
     else
-        formatHostText(text, kShortTextSize, "%.2f", double(sampleRate.get()) / double(samples));
+        TextBuilder(text, kShortTextSize).fixed(double(sampleRate.get()) / double(samples), 2);
 }
 
 void AudioEffect::ms2string(float samples, char* text) {
-    formatHostText(text, kShortTextSize, "%.2f",
-                   double(samples) * 1000.0 / double(sampleRate.get()));
+    TextBuilder(text, kShortTextSize).fixed(double(samples) * 1000.0 / double(sampleRate.get()), 2);
 }
 
 void AudioEffect::float2string(float value, char* text) {
-    formatHostText(text, kShortTextSize, "%.2f", double(value));
+    TextBuilder(text, kShortTextSize).fixed(double(value), 2);
 }
 
 void AudioEffect::long2string(int32_t value, char* text) {
-    formatHostText(text, kShortTextSize, "%d", value);
+    TextBuilder(text, kShortTextSize).integer(value);
 }
 
 void AudioEffect::setFlag(int32_t flag, bool state) {
