@@ -118,6 +118,7 @@ struct Host {
 // Events.
 inline constexpr uint16_t kCoreEventSpace = 0;
 inline constexpr uint16_t kEventParamValue = 5;
+inline constexpr uint16_t kEventTransport = 9;
 
 struct EventHeader {
     uint32_t size;  // of the whole event
@@ -136,6 +137,31 @@ struct EventParamValue {
     int16_t channel;
     int16_t key;
     double value;  // plain, in the parameter's own range
+};
+
+// Read a field only while its flag is set. Beat and second times are fixed point: x * 2^31.
+inline constexpr uint32_t kTransportHasTempo = 1;
+inline constexpr uint32_t kTransportHasBeatsTimeline = 2;
+inline constexpr uint32_t kTransportHasSecondsTimeline = 4;
+inline constexpr uint32_t kTransportHasTimeSignature = 8;
+inline constexpr uint32_t kTransportIsPlaying = 16;
+inline constexpr int64_t kTimeFactor = int64_t(1) << 31;
+
+struct EventTransport {
+    EventHeader header;
+    uint32_t flags;
+    int64_t songPosBeats;
+    int64_t songPosSeconds;
+    double tempo;     // bpm
+    double tempoInc;  // per sample, until the next transport event
+    int64_t loopStartBeats;
+    int64_t loopEndBeats;
+    int64_t loopStartSeconds;
+    int64_t loopEndSeconds;
+    int64_t barStart;
+    int32_t barNumber;
+    uint16_t tsigNum;
+    uint16_t tsigDenom;
 };
 
 struct InputEvents {
@@ -244,6 +270,9 @@ static_assert(sizeof(EventParamValue) == 56 && offsetof(EventParamValue, paramId
               offsetof(EventParamValue, cookie) == 24 && offsetof(EventParamValue, noteId) == 32 &&
               offsetof(EventParamValue, key) == 40 && offsetof(EventParamValue, value) == 48);
 static_assert(sizeof(InputEvents) == 24 && sizeof(OutputEvents) == 16);
+static_assert(sizeof(EventTransport) == 104 && alignof(EventTransport) == 8 &&
+              offsetof(EventTransport, flags) == 16 && offsetof(EventTransport, tempo) == 40 &&
+              offsetof(EventTransport, barStart) == 88 && offsetof(EventTransport, tsigNum) == 100);
 static_assert(sizeof(AudioPortInfo) == 288 && offsetof(AudioPortInfo, flags) == 260 &&
               offsetof(AudioPortInfo, portType) == 272 &&
               offsetof(AudioPortInfo, inPlacePair) == 280);

@@ -91,9 +91,25 @@ class ClapEffect {
         uint32_t next = 0;
     };
 
+    // The host's tempo for a block: the transport at its first frame, else its first transport
+    // event; 0 for a free-running host.
+    static double hostTempo(const Process& process) {
+        const EventTransport* transport = process.transport;
+        const InputEvents* events = process.inEvents;
+        const uint32_t count = !transport && events ? events->size(events) : 0;
+        for (uint32_t e = 0; e < count && !transport; ++e) {
+            const EventHeader* event = events->get(events, e);
+            if (event && event->spaceId == kCoreEventSpace && event->type == kEventTransport &&
+                event->size >= sizeof(EventTransport))
+                transport = reinterpret_cast<const EventTransport*>(event);
+        }
+        return transport && (transport->flags & kTransportHasTempo) ? transport->tempo : 0.0;
+    }
+
     // Audio thread; no allocation, lock or system call.
     static int32_t process(const Plugin* p, const Process* process) {
         ClapEffect& s = self(p);
+        s.core->setHostTempo(hostTempo(*process));
         EventChanges changes(process->inEvents);
         AudioBlock block;
         block.frames = int32_t(std::min<uint32_t>(process->framesCount, INT32_MAX));

@@ -3,6 +3,7 @@
 // rounded to single precision first (31 x the stored default "Delay" lies just below 3).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -14,6 +15,34 @@ namespace ondrel::musical {
 inline int wholeTempo(float v) { return int(220.0 * double(clampNormalised(v))) + 30; }
 inline double beatsPerMinute(float tempo, float fine) {
     return double(wholeTempo(tempo)) + double(clampNormalised(fine));
+}
+
+// A tempo as Tempo and Fine show it: whole bpm (30 to 250) and Fine's value added to them.
+struct TempoSetting {
+    int whole;
+    float fine;
+};
+inline constexpr int kSlowestTempo = 30;
+inline constexpr int kFastestWholeTempo = 250;
+
+// The setting nearest a tempo that Tempo and Fine can show, 30 to 251 bpm; NaN reads as the
+// slowest.
+inline TempoSetting tempoSetting(double bpm) {
+    const double clamped = bpm > kSlowestTempo ? std::fmin(bpm, kFastestWholeTempo + 1.0)
+                                               : double(kSlowestTempo);
+    const double whole = std::fmin(std::floor(clamped), kFastestWholeTempo);
+    return {int(whole), float(clamped - whole)};
+}
+inline double beatsPerMinute(TempoSetting setting) {
+    return double(setting.whole) + double(clampNormalised(setting.fine));
+}
+
+// The tempo the delays follow: the host's (hostBpm > 0) while Host Tempo is on, as Tempo and
+// Fine would show it, else Tempo and Fine themselves.
+inline double followedTempo(float tempo, float fine, float hostTempo, double hostBpm) {
+    if (hostBpm > 0.0 && clampNormalised(hostTempo) >= 0.5f)
+        return beatsPerMinute(tempoSetting(hostBpm));
+    return beatsPerMinute(tempo, fine);
 }
 inline int beatDivision(float v) { return 16 - int(15.0 * double(clampNormalised(v))); }
 inline int delayCount(float v) { return int(31.0 * double(clampNormalised(v))) + 1; }

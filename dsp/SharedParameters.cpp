@@ -108,6 +108,13 @@ float filterValue(int32_t step) {
     return float(0.5 + (double(analogStep) + 0.5) / 6.0);
 }
 
+// The upper half is On.
+void offOn(float value, char* text) {
+    TextBuilder(text, kHostTextSize).text(offOnStep(value) ? "On" : "Off");
+}
+int32_t offOnStep(float value) { return clampNormalised(value) >= 0.5f ? 1 : 0; }
+float offOnValue(int32_t step) { return step >= 1 ? 1.0f : 0.0f; }
+
 bool fineOf(const char* folded, float& value) {
     double number = 0.0;
     const char* rest = nullptr;

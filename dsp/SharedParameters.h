@@ -40,6 +40,9 @@ int32_t delayStep(float value);
 float delayValue(int32_t step);
 int32_t filterStep(float value);
 float filterValue(int32_t step);
+void offOn(float value, char* text);
+int32_t offOnStep(float value);
+float offOnValue(int32_t step);
 
 bool fineOf(const char* folded, float& value);
 bool percentOf(const char* folded, float& value);
@@ -71,6 +74,7 @@ inline constexpr char kBeat[] = "beat    ";
 inline constexpr char kMeasures[] = "measures";
 inline constexpr char kAmount[] = "amount  ";
 inline constexpr char kFrequency[] = "frequency";
+inline constexpr char kNoLabel[] = "";
 
 constexpr ParameterDescription tempo(uint32_t affects) {
     return steps("Tempo     ", "tempo", 221, 30, 0x1.a4d26ap-2f, affects,
@@ -112,6 +116,12 @@ constexpr ParameterDescription lowCutoff(uint32_t affects) {
     return continuous("Low Cutoff", "low_cutoff", 0.0f, affects,
                       {texts::lowCutoff, texts::fixedLabel<kFrequency>, texts::lowCutoffOf},
                       {0.0f, 1.0f});
+}
+
+// Off: the delays follow Tempo and Fine; On: the host's tempo when it gives one.
+constexpr ParameterDescription hostTempo(uint32_t affects) {
+    return choice("Host Tempo", "host_tempo", 2, 0.0f, affects,
+                  {texts::offOn, texts::fixedLabel<kNoLabel>, texts::offOnStep, texts::offOnValue});
 }
 
 constexpr ParameterDescription highCutoff(uint32_t affects) {

@@ -3,7 +3,11 @@
 // ports and their values (PortValue.h); everything else is the core's.
 #pragma once
 
+#include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
+#include <lv2/time/time.h>
+#include <lv2/urid/urid.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +22,7 @@
 namespace ondrel::lv2 {
 
 // Ports are the audio input, the audio outputs, then one control input per parameter in the
-// effect's storage order, each read as its description says.
+// effect's storage order, each read as its description says, then the host's transport.
 template <class Effect>
 class Lv2Plugin {
   public:
@@ -29,10 +33,12 @@ class Lv2Plugin {
 
     // Any thread but the audio one: builds the effect at the host's rate with program 0.
     static LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
-                                  const LV2_Feature* const*) {
+                                  const LV2_Feature* const* features) {
         std::unique_ptr<PluginCore> core = PluginCore::create<Effect>();
         if (!core || !core->prepare(rate, PluginCore::kDefaultMaxFrames)) return nullptr;
-        return new (std::nothrow) Lv2Plugin(std::move(core));
+        Lv2Plugin* plugin = new (std::nothrow) Lv2Plugin(std::move(core));
+        if (plugin) plugin->mapUris(features);
+        return plugin;
     }
 
     // Audio thread, between runs: only stores the buffer location.
@@ -49,6 +55,7 @@ class Lv2Plugin {
         }
         port -= kNumOutputs;
         if (port < kNumControls) plugin.controls[port] = static_cast<const float*>(data);
+        if (port == kNumControls) plugin.time = static_cast<const LV2_Atom_Sequence*>(data);
     }
 
     // Not the audio thread: silences the delay lines, as a VST host's suspend and resume do,
@@ -63,6 +70,8 @@ class Lv2Plugin {
     static void run(LV2_Handle handle, uint32_t frames) {
         Lv2Plugin& plugin = *static_cast<Lv2Plugin*>(handle);
         plugin.applyControls();
+        plugin.readTempo();
+        plugin.core->setHostTempo(plugin.hostTempo);
         if (!plugin.audioConnected()) {
             plugin.core->flush();
             return;
@@ -103,6 +112,40 @@ class Lv2Plugin {
         applyAll = false;
     }
 
+    // The URIs a time:Position carries the tempo in; without the host's map, no host tempo.
+    void mapUris(const LV2_Feature* const* features) {
+        for (const LV2_Feature* const* f = features; f && *f; ++f) {
+            if (std::strcmp((*f)->URI, LV2_URID__map) != 0) continue;
+            const auto* map = static_cast<const LV2_URID_Map*>((*f)->data);
+            if (!map) return;
+            uris.object = map->map(map->handle, LV2_ATOM__Object);
+            uris.blank = map->map(map->handle, LV2_ATOM__Blank);
+            uris.floatType = map->map(map->handle, LV2_ATOM__Float);
+            uris.doubleType = map->map(map->handle, LV2_ATOM__Double);
+            uris.position = map->map(map->handle, LV2_TIME__Position);
+            uris.beatsPerMinute = map->map(map->handle, LV2_TIME__beatsPerMinute);
+            uris.mapped = true;
+        }
+    }
+
+    // Audio thread: the last tempo of the positions in this run's sequence; a host sends one
+    // when the transport changes, so the tempo holds until the next.
+    void readTempo() {
+        if (!time || !uris.mapped) return;
+        LV2_ATOM_SEQUENCE_FOREACH(time, event) {
+            const LV2_Atom& body = event->body;
+            if (body.type != uris.object && body.type != uris.blank) continue;
+            const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&body);
+            if (object->body.otype != uris.position) continue;
+            const LV2_Atom* bpm = nullptr;
+            lv2_atom_object_get(object, uris.beatsPerMinute, &bpm, 0);
+            if (bpm && bpm->type == uris.floatType)
+                hostTempo = reinterpret_cast<const LV2_Atom_Float*>(bpm)->body;
+            else if (bpm && bpm->type == uris.doubleType)
+                hostTempo = reinterpret_cast<const LV2_Atom_Double*>(bpm)->body;
+        }
+    }
+
     bool audioConnected() const {
         for (uint32_t c = 0; c < kNumInputs; ++c)
             if (!inputs[c]) return false;
@@ -117,6 +160,13 @@ class Lv2Plugin {
     const float* controls[kNumControls] = {};
     float applied[kNumControls] = {};
     bool applyAll = true;
+    const LV2_Atom_Sequence* time = nullptr;
+    struct Uris {
+        bool mapped = false;
+        LV2_URID object = 0, blank = 0, floatType = 0, doubleType = 0;
+        LV2_URID position = 0, beatsPerMinute = 0;
+    } uris;
+    double hostTempo = 0.0;  // none until the host sends one
 };
 
 template <class Plugin>

@@ -10,12 +10,15 @@ namespace ondrel::lv2 {
 namespace {
 
 constexpr char kPrefixes[] =
+    "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
     "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
     "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix time:  <http://lv2plug.in/ns/ext/time#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
     "\n";
 
 // Every number with a decimal point (some hosts skip integer literals) and 17 significant
@@ -74,6 +77,15 @@ void controlPort(std::ostream& out, int index, const ControlPort& port) {
     out << "    ]";
 }
 
+// The host's transport, from which Host Tempo takes the tempo; hosts that connect no such port
+// (lv2apply, ecasound) may leave it.
+void timePort(std::ostream& out, int index) {
+    out << "    [\n        a lv2:InputPort , atom:AtomPort ;\n        atom:bufferType atom:Sequence ;\n"
+        << "        atom:supports time:Position ;\n"
+        << "        lv2:portProperty lv2:connectionOptional ;\n        lv2:index " << index
+        << " ;\n        lv2:symbol \"time\" ;\n        lv2:name \"Time\" ;\n    ]";
+}
+
 std::string audioSymbol(const char* base, int index, int count) {
     if (count == 1) return base;
     if (count == 2) return std::string(base) + (index == 0 ? "_left" : "_right");
@@ -91,7 +103,7 @@ std::string pluginDescription(const BundleModel& bundle) {
     out << kPrefixes << "<" << bundle.uri << ">\n    a lv2:Plugin , lv2:DelayPlugin ;\n"
         << "    doap:name " << quoted(bundle.name) << " ;\n"
         << "    doap:license <http://opensource.org/licenses/MIT> ;\n"
-        << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+        << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
         << "    lv2:port\n";
     int index = 0;
     for (int i = 0; i < bundle.numInputs; ++i, ++index) {
@@ -106,8 +118,11 @@ std::string pluginDescription(const BundleModel& bundle) {
     }
     for (size_t i = 0; i < bundle.controls.size(); ++i, ++index) {
         controlPort(out, index, bundle.controls[i]);
-        out << (i + 1 < bundle.controls.size() ? " ,\n" : " .\n");
+        out << " ,\n";
     }
+    // After every control, so that the ports of earlier versions keep their indices.
+    timePort(out, index);
+    out << " .\n";
     return out.str();
 }
 

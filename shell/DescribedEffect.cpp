@@ -8,10 +8,12 @@
 
 namespace ondrel {
 
-DescribedEffect::DescribedEffect(const EffectDescription& description, uint32_t rateGroups)
+DescribedEffect::DescribedEffect(const EffectDescription& description, uint32_t rateGroups,
+                                 uint32_t tempoGroups)
     : described(description),
       numParams(description.numParameters),
       rateGroups(rateGroups),
+      tempoGroups(tempoGroups),
       values(new (std::nothrow) StoredValue[size_t(numParams) + 1]),
       programValues(new (std::nothrow) StoredValue[size_t(kNumPrograms * numParams)]),
       engineValues(new (std::nothrow) float[size_t(numParams) + 1]()),
@@ -85,6 +87,15 @@ void DescribedEffect::setSampleRate(float rate) {
     if (!(std::isfinite(rate) && rate > 0.0f)) return;
     sampleRate.set(rate);
     mark(rateGroups);
+}
+
+void DescribedEffect::setHostTempo(double bpm) {
+    const double given = std::isfinite(bpm) && bpm > 0.0 ? bpm : 0.0;
+    const double held = hostBpm.load(std::memory_order_relaxed);
+    if (given == held) return;
+    if (given > 0.0 && held > 0.0 && std::fabs(given - held) < kHostTempoStep) return;
+    hostBpm.store(given, std::memory_order_relaxed);
+    mark(tempoGroups);
 }
 
 float DescribedEffect::getParameter(int32_t index) const {

@@ -83,13 +83,23 @@ class DescribedEffect {
     void render(float** inputs, float** outputs, int32_t frames) {
         if (frames > 0) renderReplacing(inputs, outputs, frames);
     }
+    // The host's tempo, where its format gives one (bpm; 0 when it gives none), at the start of
+    // a block: marks what follows from the tempo when it moved by kHostTempoStep or more, or
+    // came or went, and otherwise costs nothing.
+    static constexpr double kHostTempoStep = 0.01;
+    void setHostTempo(double bpm);
+
     // Silences the delay lines; resume has nothing to do.
     virtual void suspend() = 0;
     void resume() {}
 
   protected:
-    // rateGroups: what follows from the sample rate as well.
-    DescribedEffect(const EffectDescription& description, uint32_t rateGroups);
+    // rateGroups: what follows from the sample rate as well; tempoGroups: from the host's tempo.
+    DescribedEffect(const EffectDescription& description, uint32_t rateGroups,
+                    uint32_t tempoGroups);
+
+    // Any thread: the host's tempo as setHostTempo last took it, 0 when the host gives none.
+    double hostTempo() const { return hostBpm.load(std::memory_order_relaxed); }
 
     // Audio thread: the values as the current block sees them.
     float value(int32_t index) const { return engineValues[index]; }
@@ -113,6 +123,9 @@ class DescribedEffect {
     const EffectDescription& described;
     const int32_t numParams;
     const uint32_t rateGroups;
+    const uint32_t tempoGroups;
+    // Written by the audio thread alone; the tail reads it from any thread.
+    std::atomic<double> hostBpm{0.0};
     StoredValue sampleRate{44100.0f};
     std::atomic<int32_t> curProgram{0};
     // Each parameter's value, then the bypass.

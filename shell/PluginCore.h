@@ -107,6 +107,9 @@ class PluginCore {
     // Audio thread: silences the echoes and ends a fade.
     void reset();
 
+    // Audio thread, before process: the tempo the host gives this block (0 when none).
+    void setHostTempo(double bpm) { described->setHostTempo(bpm); }
+
     // Audio thread; no allocation, lock or system call. The block runs in pieces split at the
     // changes' frames, each after the changes at its first frame; changes at or past the end
     // apply after it. Answers a mask of the outputs that are silent for the whole block.

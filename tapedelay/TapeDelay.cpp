@@ -60,7 +60,7 @@ void updateWave(Modulator& modulator, float wave, float pan) {
 
 }  // namespace
 
-TapeDelay::TapeDelay() : DescribedEffect(kDescription, kDelays | kFilters) {
+TapeDelay::TapeDelay() : DescribedEffect(kDescription, kDelays | kFilters, kDelays) {
     static_assert(kNumParams == kDescription.numParameters);
     delayBuffer1.reset(new (std::nothrow) float[kRingLength]);
     delayBuffer2.reset(new (std::nothrow) float[kRingLength]);
@@ -106,7 +106,8 @@ TapeDelay::DelayLengths TapeDelay::delayLengths(Values valueOf) const {
     DelayLengths d;
     d.division = musical::beatDivision(valueOf(kMeasure));
     d.perBeat = musical::samplesPerBeat(getSampleRate(),
-                                        musical::beatsPerMinute(valueOf(kTempo), valueOf(kFine)));
+                                        musical::followedTempo(valueOf(kTempo), valueOf(kFine),
+                                                               valueOf(kHostTempo), hostTempo()));
     d.line1 = musical::delayLength(musical::delayCount(valueOf(kDelay1)), d.perBeat, d.division);
     d.line2 = musical::delayLength(musical::delayCount(valueOf(kDelay2)), d.perBeat, d.division);
     return d;

@@ -30,7 +30,10 @@ struct TapeDelayParameter {
         kFilter,
         kLowCutoff,
         kHighCutoff,
-        kNumParams
+        // VST 2's surface ends here; what follows is in the other formats alone.
+        kHostTempo,
+        kNumParams,
+        kNumVst2Params = kHostTempo
     };
     // What the engine derives from the values, each group recomputed as a whole.
     enum Group : uint32_t {
@@ -122,15 +125,15 @@ inline constexpr ParameterDescription kTapeDelayParameters[TapeDelayParameter::k
     withId(15, shared::filter(TapeDelayParameter::kFilters)),
     withId(16, shared::lowCutoff(TapeDelayParameter::kFilters)),
     withId(17, shared::highCutoff(TapeDelayParameter::kFilters)),
+    withId(19, shared::hostTempo(TapeDelayParameter::kDelays)),
 };
 
 // Ids never move: the bypass that formats other than VST 2 add keeps id 18, and a parameter
-// added later takes a new id after it.
+// added later takes a new id after it (Host Tempo 19).
 inline constexpr EffectDescription kTapeDelayDescription{"Ondrel",
                                                          fourCharCode("QZR4"),
                                                          kTapeDelayParameters,
-                                                         TapeDelayParameter::kNumParams,
-                                                         TapeDelayParameter::kNumParams,
+                                                         TapeDelayParameter::kNumParams, TapeDelayParameter::kNumVst2Params,
                                                          18,
                                                          1,
                                                          2};

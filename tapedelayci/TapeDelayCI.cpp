@@ -16,7 +16,8 @@ constexpr int kInitialStages = 4;
 
 }  // namespace
 
-TapeDelayCI::TapeDelayCI() : DescribedEffect(kDescription, kDelayLength | kFilters) {
+TapeDelayCI::TapeDelayCI()
+    : DescribedEffect(kDescription, kDelayLength | kFilters, kDelayLength) {
     static_assert(kNumParams == kDescription.numParameters);
     delayBuffer.reset(new (std::nothrow) float[kRingLength]);
     highCutFilter.reset(new (std::nothrow) FilterLP(getSampleRate(), 1, kHighCutMid));
@@ -52,7 +53,8 @@ void TapeDelayCI::applyChanges(uint32_t changed) {
 template <class Values>
 int32_t TapeDelayCI::delayLength(Values valueOf) const {
     const int64_t perBeat = musical::samplesPerBeat(
-        getSampleRate(), musical::beatsPerMinute(valueOf(kTempo), valueOf(kFine)));
+        getSampleRate(), musical::followedTempo(valueOf(kTempo), valueOf(kFine), valueOf(kHostTempo),
+                                              hostTempo()));
     return musical::delayLength(musical::delayCount(valueOf(kDelay)), perBeat,
                                 musical::beatDivision(valueOf(kMeasure)));
 }

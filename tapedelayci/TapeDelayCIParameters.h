@@ -21,7 +21,10 @@ struct TapeDelayCIParameter {
         kFilter,
         kLowCutoff,
         kHighCutoff,
-        kNumParams
+        // VST 2's surface ends here; what follows is in the other formats alone.
+        kHostTempo,
+        kNumParams,
+        kNumVst2Params = kHostTempo
     };
     // What the engine derives from the values, each group recomputed as a whole.
     enum Group : uint32_t {
@@ -64,15 +67,15 @@ inline constexpr ParameterDescription kTapeDelayCIParameters[TapeDelayCIParamete
     withId(6, shared::filter(TapeDelayCIParameter::kFilters)),
     withId(7, shared::lowCutoff(TapeDelayCIParameter::kFilters)),
     withId(8, shared::highCutoff(TapeDelayCIParameter::kFilters)),
+    withId(10, shared::hostTempo(TapeDelayCIParameter::kDelayLength)),
 };
 
 // Ids never move: the bypass that formats other than VST 2 add keeps id 9, and a parameter
-// added later takes a new id after it.
+// added later takes a new id after it (Host Tempo 10).
 inline constexpr EffectDescription kTapeDelayCIDescription{"OndrelLite",
                                                            fourCharCode("QZR5"),
                                                            kTapeDelayCIParameters,
-                                                           TapeDelayCIParameter::kNumParams,
-                                                           TapeDelayCIParameter::kNumParams,
+                                                           TapeDelayCIParameter::kNumParams, TapeDelayCIParameter::kNumVst2Params,
                                                            9,
                                                            1,
                                                            1};

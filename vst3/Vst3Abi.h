@@ -324,6 +324,7 @@ class IAudioProcessor : public FUnknown {
 
 class IProcessContextRequirements : public FUnknown {
   public:
+    static constexpr uint32_t kNeedTempo = 1 << 6;
     static constexpr Uid kIid = Uid::of(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
     virtual uint32_t getProcessContextRequirements() = 0;
 

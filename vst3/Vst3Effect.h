@@ -186,6 +186,10 @@ class Vst3Effect final : public ComponentSide,
     // parameter changes over.
     tresult process(ProcessData& data) override {
         if (data.symbolicSampleSize != kSample32) return kResultFalse;
+        const ProcessContext* context = data.processContext;
+        core->setHostTempo(context && (context->state & ProcessContext::kTempoValid)
+                               ? context->tempo
+                               : 0.0);
         PointChanges points(data.inputParameterChanges, *core);
         AudioBlock block;
         block.frames = std::max(data.numSamples, 0);
@@ -204,8 +208,8 @@ class Vst3Effect final : public ComponentSide,
         return kResultOk;
     }
 
-    // IProcessContextRequirements: the effects keep their own tempo.
-    uint32_t getProcessContextRequirements() override { return 0; }
+    // IProcessContextRequirements: the tempo, for Host Tempo.
+    uint32_t getProcessContextRequirements() override { return kNeedTempo; }
 
     // IEditController, main thread. Its values are its own, as VST 3 hosts show them: the
     // processor takes the host's changes from process, never from here.

@@ -31,6 +31,8 @@ const ClapEffect& ondrelClap() {
                                    ONDREL_PLUGIN,
                                    TapeDelay::kParameters,
                                    TapeDelay::kNumParams,
+                                   TapeDelay::kNumVst2Params,
+                                   TapeDelay::kDescription.bypassId,
                                    2,
                                    TapeDelay::kUniqueId,
                                    make<TapeDelay>};
@@ -44,6 +46,8 @@ const ClapEffect& liteClap() {
                                    ONDREL_LITE_PLUGIN,
                                    TapeDelayCI::kParameters,
                                    TapeDelayCI::kNumParams,
+                                   TapeDelayCI::kNumVst2Params,
+                                   TapeDelayCI::kDescription.bypassId,
                                    1,
                                    TapeDelayCI::kUniqueId,
                                    make<TapeDelayCI>};

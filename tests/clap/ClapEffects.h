@@ -20,7 +20,9 @@ struct ClapEffect {
     const char* clap;
     const char* vst;
     const ParameterDescription* parameters;
-    int32_t numParams;  // without the bypass
+    int32_t numParams;      // without the bypass
+    int32_t numVst2Params;  // of them, the VST build's
+    uint32_t bypassId;
     int32_t numOutputs;
     int32_t uniqueId;
     // The effect class itself, at kRate.

@@ -46,7 +46,7 @@ TEST_P(ClapParameters, InfoFollowsTheDescription) {
         const ParameterDescription& p = effect.parameter(i);
         const ParamInfo& info = plugin->info(i);
         SCOPED_TRACE(p.symbol);
-        EXPECT_EQ(info.id, uint32_t(i));
+        EXPECT_EQ(info.id, p.id);
         EXPECT_EQ(plugin->parameterName(i), trimmed(p.name));
         EXPECT_EQ(info.flags & clap::kParamIsAutomatable, clap::kParamIsAutomatable);
         EXPECT_EQ((info.flags & clap::kParamIsStepped) != 0, p.isStepped());
@@ -58,7 +58,7 @@ TEST_P(ClapParameters, InfoFollowsTheDescription) {
         EXPECT_EQ(plugin->plainValue(i), info.defaultValue);
     }
     const ParamInfo& bypass = plugin->info(effect.bypassIndex());
-    EXPECT_EQ(bypass.id, uint32_t(effect.numParams));
+    EXPECT_EQ(bypass.id, effect.bypassId);
     EXPECT_EQ(plugin->parameterName(effect.bypassIndex()), "Bypass");
     EXPECT_EQ(bypass.flags & (clap::kParamIsBypass | clap::kParamIsStepped),
               clap::kParamIsBypass | clap::kParamIsStepped);
@@ -105,7 +105,7 @@ TEST_P(ClapParameters, TextsAreTheVstDisplays) {
         vstPlugin->setParameter(TapeDelay::kPan1, 0.75f);
         vstPlugin->setParameter(TapeDelay::kPan2, 0.75f);
     }
-    for (int32_t i = 0; i < effect.numParams; ++i) {
+    for (int32_t i = 0; i < effect.numVst2Params; ++i) {
         const ParameterDescription& p = effect.parameter(i);
         SCOPED_TRACE(p.symbol);
         const float original = vstPlugin->parameter(i);
@@ -127,7 +127,8 @@ TEST_P(ClapParameters, TextsAreTheVstDisplays) {
     }
 }
 
-// Out-of-range and NaN values from a host read as the nearest end.
+// Out-of-range values from a host read as the nearest end; values that are not finite are
+// dropped, the parameter keeping the one it had.
 TEST_P(ClapParameters, ValuesOutsideTheRangeAreClamped) {
     const ClapEffect& effect = *GetParam();
     auto plugin = loadClap(effect);
@@ -138,8 +139,11 @@ TEST_P(ClapParameters, ValuesOutsideTheRangeAreClamped) {
         EXPECT_EQ(plugin->plainValue(i), info.maxValue);
         plugin->setPlainValue(i, -1.0e9);
         EXPECT_EQ(plugin->plainValue(i), info.minValue);
-        plugin->setPlainValue(i, std::nan(""));
-        EXPECT_EQ(plugin->plainValue(i), info.minValue);
+        plugin->setPlainValue(i, info.maxValue);
+        for (double notFinite : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+            plugin->setPlainValue(i, notFinite);
+            EXPECT_EQ(plugin->plainValue(i), info.maxValue) << notFinite;
+        }
     }
 }
 

@@ -63,13 +63,13 @@ const RaceCase kCases[] = {
     {"Ondrel",
      [] { return PluginCore::create<TapeDelay>(); },
      {0.1f, 0.2f, 0.1f, 0.15f, 0.2f, 0.2f, 0.15f, 0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.1f, 0.2f,
-      0.2f, 0.2f, 0.4f},
+      0.2f, 0.2f, 0.4f, 1.0f},
      {0.9f, 0.7f, 0.9f, 0.6f, 0.7f, 0.9f, 0.8f, 0.9f, 0.9f, 0.7f, 0.6f, 0.8f, 0.9f, 0.9f, 0.8f,
-      0.8f, 0.6f, 0.7f}},
+      0.8f, 0.6f, 0.7f, 0.6f}},
     {"OndrelLite",
      [] { return PluginCore::create<TapeDelayCI>(); },
-     {0.1f, 0.2f, 0.1f, 0.15f, 0.2f, 0.2f, 0.2f, 0.2f, 0.4f},
-     {0.9f, 0.7f, 0.9f, 0.6f, 0.7f, 0.9f, 0.8f, 0.6f, 0.7f}},
+     {0.1f, 0.2f, 0.1f, 0.15f, 0.2f, 0.2f, 0.2f, 0.2f, 0.4f, 1.0f},
+     {0.9f, 0.7f, 0.9f, 0.6f, 0.7f, 0.9f, 0.8f, 0.6f, 0.7f, 0.6f}},
 };
 
 class ConcurrentStateTest : public testing::TestWithParam<RaceCase> {};
@@ -79,6 +79,8 @@ void runRace(const RaceCase& c, const std::function<void(PluginCore&)>& setup,
              const std::function<void(PluginCore&, int)>& change) {
     auto core = c.make();
     ASSERT_TRUE(core);
+    ASSERT_EQ(c.first.size(), std::size_t(core->effect().numParameters()));
+    ASSERT_EQ(c.second.size(), c.first.size());
     setup(*core);
     core->effect().setProgram(0);
     core->activate();

@@ -87,7 +87,9 @@ TEST(OwnClap, ListsItsParametersWithTheBypass) {
     const auto result = runRender({"--list", "--plugin", "lite.clap"}, ".");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.out.find("Measure        0.800000  1/4"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("    9  Bypass         0.000000  Off"), std::string::npos)
+    EXPECT_NE(result.out.find("    9  Host Tempo     0.000000  Off"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("   10  Bypass         0.000000  Off"), std::string::npos)
         << result.out;
 }
 

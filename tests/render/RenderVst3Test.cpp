@@ -69,7 +69,9 @@ TEST(Vst3Listing, ShowsTheParametersAndTheBypass) {
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_TRUE(std::regex_search(result.out, std::regex(R"(\n\s*0\s+Tempo\s+\S+\s+120\s+bpm)")))
         << result.out;
-    EXPECT_TRUE(std::regex_search(result.out, std::regex(R"(\n\s*9\s+Bypass\s+1\.0+\s+On)")))
+    EXPECT_TRUE(std::regex_search(result.out, std::regex(R"(\n\s*9\s+Host Tempo\s+0\.0+\s+Off)")))
+        << result.out;
+    EXPECT_TRUE(std::regex_search(result.out, std::regex(R"(\n\s*10\s+Bypass\s+1\.0+\s+On)")))
         << result.out;
 }
 

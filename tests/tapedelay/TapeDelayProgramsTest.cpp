@@ -181,11 +181,17 @@ TEST(TapeDelaySuspend, ClearsBothRingsAndNothingElse) {
     EXPECT_NEAR(effect->getDelayBuffer1()[written], 0.5f, 1e-3f);
 }
 
+// Past the VST 2 surface, Host Tempo is the effect's alone: a VST 2 host's index 18 is unknown.
 TEST(TapeDelayPrograms, UnknownParameterIndicesChangeNeitherEffectNorProgram) {
-    auto effect = makeTapeDelay();
-    for (int32_t index : {18, -1, 1000}) {
+    vst::Vst2Effect<TapeDelay> plugin(nullptr);
+    TapeDelay* effect = &plugin.effect();
+    for (int32_t index : {int32_t(TapeDelay::kNumParams), -1, 1000}) {
         effect->setParameter(index, 0.7f);
         EXPECT_EQ(effect->getParameter(index), 0.0f);
+    }
+    for (int32_t index : {int32_t(TapeDelay::kNumVst2Params), -1, 1000}) {
+        plugin.setParameter(index, 0.7f);
+        EXPECT_EQ(plugin.getParameter(index), 0.0f);
     }
     EXPECT_EQ(parameterBits(*effect), kDefaults);
     EXPECT_EQ(recordBits(*effect, 0), kDefaults);

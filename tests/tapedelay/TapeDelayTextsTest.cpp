@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TapeDelayFixture.h"
+#include "Vst2Effect.h"
 
 namespace ondrel::testing {
 namespace {
@@ -39,7 +40,7 @@ struct DefaultTexts {
     const char* display;
 };
 
-// Index by index, the default program as the host shows it. Delay 1 and 2 read 3 and 5: 31
+// Index by index, the default program as the host shows it (Host Tempo past the VST 2 surface). Delay 1 and 2 read 3 and 5: 31
 // times the stored values lies just below those counts.
 const DefaultTexts kDefaultTexts[TapeDelay::kNumParams] = {
     {"Tempo     ", "bpm     ", "120"},     {"Fine      ", "bpm     ", "0.00"},
@@ -51,6 +52,7 @@ const DefaultTexts kDefaultTexts[TapeDelay::kNumParams] = {
     {"Pan 2     ", "position ", "<- 30 "}, {"Wave 2", "waveform", "----------"},
     {"Speed 2", "measures", "----------"}, {"Filter", "digital", "6 dB"},
     {"Low Cutoff", "frequency", "OFF"},    {"High Cutoff", "frequency", "OFF"},
+    {"Host Tempo", "", "Off"},
 };
 
 TEST(TapeDelayTexts, OfTheDefaultProgramIndexByIndex) {
@@ -129,9 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"HighCutBottom", {{P::kHighCutoff, 0.0f}}, P::kHighCutoff, "1 Hz", nullptr}),
     [](const auto& info) { return info.param.what; });
 
+// The VST 2 surface ends before Host Tempo, which the other formats alone show.
 TEST(TapeDelayTexts, OutOfRangeIndicesLeaveTheHostBufferUntouched) {
-    auto effect = makeTapeDelay();
-    for (int32_t index : {18, 19, -1, 1000, INT32_MIN})
+    auto effect = std::make_unique<vst::Vst2Effect<TapeDelay>>(nullptr);
+    for (int32_t index : {18, 19, 20, -1, 1000, INT32_MIN})
         for (Text which : {Text::kName, Text::kLabel, Text::kDisplay}) {
             char buffer[kBufferSize];
             std::fill(std::begin(buffer), std::end(buffer), kPoison);

@@ -78,7 +78,7 @@ TEST_P(Vst3Bypass, IsTheLastParameterAndTheOnlyBypass) {
         const bool isBypass = i == e.numParams;
         EXPECT_EQ((info.flags & vst3::kIsBypass) != 0, isBypass) << i;
         if (!isBypass) continue;
-        EXPECT_EQ(info.id, vst3::ParamID(e.numParams));
+        EXPECT_EQ(info.id, e.bypassId);
         EXPECT_EQ(info.stepCount, 1);
         EXPECT_EQ(info.flags, vst3::kIsBypass | vst3::kCanAutomate);
         EXPECT_EQ(info.defaultNormalizedValue, 0.0);

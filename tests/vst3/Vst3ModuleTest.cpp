@@ -110,7 +110,7 @@ TEST_P(Vst3Module, ParametersMirrorTheVst2Build) {
     const EffectUnderTest& e = GetParam();
     auto vst2 = openPlugin(e.vst2, kRate, 512);
     auto vst3 = host::Vst3Plugin::load(e.vst3);
-    for (int32_t i = 0; i < e.numParams; ++i) {
+    for (int32_t i = 0; i < e.numVst2Params; ++i) {
         SCOPED_TRACE(vst2->parameterName(i));
         const ParameterDescription& p = e.parameters[i];
         const ParameterInfo& info = vst3->parameterInfo(i);

@@ -33,7 +33,9 @@ struct EffectUnderTest {
     const char* vst2;
     const char* vst3;
     const ParameterDescription* parameters;
-    int32_t numParams;
+    int32_t numParams;      // the effect's; the bypass follows at this position
+    int32_t numVst2Params;  // of them, the VST 2 build's
+    uint32_t bypassId;
     int32_t uniqueId;
     const char* name;
     int32_t outputs;
@@ -56,6 +58,8 @@ inline const std::vector<EffectUnderTest>& effectsUnderTest() {
          ONDREL_VST3_PLUGIN,
          Stereo::kParameters,
          Stereo::kNumParams,
+         Stereo::kNumVst2Params,
+         Stereo::kDescription.bypassId,
          Stereo::kUniqueId,
          "Ondrel",
          2,
@@ -83,6 +87,8 @@ inline const std::vector<EffectUnderTest>& effectsUnderTest() {
          ONDREL_LITE_VST3_PLUGIN,
          Lite::kParameters,
          Lite::kNumParams,
+         Lite::kNumVst2Params,
+         Lite::kDescription.bypassId,
          Lite::kUniqueId,
          "OndrelLite",
          1,

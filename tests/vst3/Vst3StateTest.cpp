@@ -19,7 +19,7 @@ class Vst3State : public ::testing::TestWithParam<EffectUnderTest> {};
 std::vector<float> valuesAfter(const EffectUnderTest& e, const std::vector<Setting>& settings) {
     auto vst2 = openPlugin(e.vst2, kRate, kBlock, settings);
     std::vector<float> values;
-    for (int32_t i = 0; i < e.numParams; ++i) values.push_back(vst2->parameter(i));
+    for (int32_t i = 0; i < e.numVst2Params; ++i) values.push_back(vst2->parameter(i));
     return values;
 }
 
@@ -76,7 +76,7 @@ TEST_P(Vst3State, AVst2ProgramOrBankGivesTheVst2Sound) {
         for (const auto& [what, bytes] : presets) {
             auto vst3 = openVst3(e, kRate, kBlock);
             ASSERT_TRUE(vst3->restoreState(bytes, 7)) << what;
-            for (int32_t i = 0; i < e.numParams; ++i)
+            for (int32_t i = 0; i < e.numVst2Params; ++i)
                 EXPECT_EQ(vst3->parameter(i), vst3Value(e, {i, values[i]}));
             EXPECT_EQ(firstDifference(render(*vst3, input, {kBlock}), expected), -1) << what;
         }
