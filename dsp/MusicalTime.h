@@ -28,8 +28,8 @@ inline constexpr int kFastestWholeTempo = 250;
 // The setting nearest a tempo that Tempo and Fine can show, 30 to 251 bpm; NaN reads as the
 // slowest.
 inline TempoSetting tempoSetting(double bpm) {
-    const double clamped = bpm > kSlowestTempo ? std::fmin(bpm, kFastestWholeTempo + 1.0)
-                                               : double(kSlowestTempo);
+    const double clamped =
+        bpm > kSlowestTempo ? std::fmin(bpm, kFastestWholeTempo + 1.0) : double(kSlowestTempo);
     const double whole = std::fmin(std::floor(clamped), kFastestWholeTempo);
     return {int(whole), float(clamped - whole)};
 }

@@ -60,7 +60,8 @@ void writeValueText(const ParameterDescription& parameter, float value, char* te
     std::size_t labelLength = 0;
     appendTrimmed(parameter.label(value), label, sizeof label, labelLength);
     if (labelLength == 0) return;
-    append(" ", " " + 1, text, capacity, length);
+    constexpr char kBlank[] = " ";
+    append(kBlank, kBlank + 1, text, capacity, length);
     append(label, label + labelLength, text, capacity, length);
 }
 

@@ -133,7 +133,8 @@ inline constexpr ParameterDescription kTapeDelayParameters[TapeDelayParameter::k
 inline constexpr EffectDescription kTapeDelayDescription{"Ondrel",
                                                          fourCharCode("QZR4"),
                                                          kTapeDelayParameters,
-                                                         TapeDelayParameter::kNumParams, TapeDelayParameter::kNumVst2Params,
+                                                         TapeDelayParameter::kNumParams,
+                                                         TapeDelayParameter::kNumVst2Params,
                                                          18,
                                                          1,
                                                          2};

@@ -75,7 +75,8 @@ inline constexpr ParameterDescription kTapeDelayCIParameters[TapeDelayCIParamete
 inline constexpr EffectDescription kTapeDelayCIDescription{"OndrelLite",
                                                            fourCharCode("QZR5"),
                                                            kTapeDelayCIParameters,
-                                                           TapeDelayCIParameter::kNumParams, TapeDelayCIParameter::kNumVst2Params,
+                                                           TapeDelayCIParameter::kNumParams,
+                                                           TapeDelayCIParameter::kNumVst2Params,
                                                            9,
                                                            1,
                                                            1};

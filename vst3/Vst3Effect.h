@@ -187,9 +187,8 @@ class Vst3Effect final : public ComponentSide,
     tresult process(ProcessData& data) override {
         if (data.symbolicSampleSize != kSample32) return kResultFalse;
         const ProcessContext* context = data.processContext;
-        core->setHostTempo(context && (context->state & ProcessContext::kTempoValid)
-                               ? context->tempo
-                               : 0.0);
+        core->setHostTempo(
+            context && (context->state & ProcessContext::kTempoValid) ? context->tempo : 0.0);
         PointChanges points(data.inputParameterChanges, *core);
         AudioBlock block;
         block.frames = std::max(data.numSamples, 0);

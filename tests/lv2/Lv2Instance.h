@@ -1,7 +1,9 @@
 // One instance of a built LV2 bundle, loaded from its shared object the way LV2 hosts do it.
 #pragma once
 
+#include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
+#include <lv2/urid/urid.h>
 
 #include <cstdint>
 #include <memory>
@@ -31,8 +33,20 @@ class Lv2Instance {
     void deactivate();
     // Connects the audio ports to these buffers (an input may also be an output) and runs.
     void run(float* const* inputs, float* const* outputs, uint32_t frames);
+    // The next run's transport port carries a time:Position with this tempo, as a host sends it
+    // when the transport changes; runs after it carry none.
+    void sendTempo(double bpm);
 
   private:
+    // The host's URID map: each URI its own number, from 1.
+    static LV2_URID map(LV2_URID_Map_Handle handle, const char* uri);
+    LV2_URID urid(const char* uri) { return map(this, uri); }
+
+    std::vector<std::string> uris;
+    LV2_URID_Map uridMap{this, map};
+    LV2_Feature mapFeature{LV2_URID__map, &uridMap};
+    // The transport port's sequence: header and room for one position.
+    alignas(8) uint8_t transport[256] = {};
     host::SharedLibrary library;
     const LV2_Descriptor* descriptor = nullptr;
     LV2_Handle handle = nullptr;

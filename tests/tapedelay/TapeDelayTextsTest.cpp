@@ -40,18 +40,27 @@ struct DefaultTexts {
     const char* display;
 };
 
-// Index by index, the default program as the host shows it (Host Tempo past the VST 2 surface). Delay 1 and 2 read 3 and 5: 31
-// times the stored values lies just below those counts.
+// Index by index, the default program as the host shows it (Host Tempo past the VST 2 surface).
+// Delay 1 and 2 read 3 and 5: 31 times the stored values lies just below those counts.
 const DefaultTexts kDefaultTexts[TapeDelay::kNumParams] = {
-    {"Tempo     ", "bpm     ", "120"},     {"Fine      ", "bpm     ", "0.00"},
-    {"Measure   ", "beat    ", "1/4"},     {"Delay 1   ", "measures", "3"},
-    {"Feedback 1", "amount  ", "40%"},     {"Vol 1     ", "amount  ", "+0.0 dB"},
-    {"Pan 1     ", "position ", "30 -> "}, {"Wave 1", "waveform", "----------"},
-    {"Speed 1", "measures", "----------"}, {"Delay 2   ", "measures", "5"},
-    {"Feedback 2", "amount  ", "40%"},     {"Vol 2     ", "amount  ", "+0.0 dB"},
-    {"Pan 2     ", "position ", "<- 30 "}, {"Wave 2", "waveform", "----------"},
-    {"Speed 2", "measures", "----------"}, {"Filter", "digital", "6 dB"},
-    {"Low Cutoff", "frequency", "OFF"},    {"High Cutoff", "frequency", "OFF"},
+    {"Tempo     ", "bpm     ", "120"},
+    {"Fine      ", "bpm     ", "0.00"},
+    {"Measure   ", "beat    ", "1/4"},
+    {"Delay 1   ", "measures", "3"},
+    {"Feedback 1", "amount  ", "40%"},
+    {"Vol 1     ", "amount  ", "+0.0 dB"},
+    {"Pan 1     ", "position ", "30 -> "},
+    {"Wave 1", "waveform", "----------"},
+    {"Speed 1", "measures", "----------"},
+    {"Delay 2   ", "measures", "5"},
+    {"Feedback 2", "amount  ", "40%"},
+    {"Vol 2     ", "amount  ", "+0.0 dB"},
+    {"Pan 2     ", "position ", "<- 30 "},
+    {"Wave 2", "waveform", "----------"},
+    {"Speed 2", "measures", "----------"},
+    {"Filter", "digital", "6 dB"},
+    {"Low Cutoff", "frequency", "OFF"},
+    {"High Cutoff", "frequency", "OFF"},
     {"Host Tempo", "", "Off"},
 };
 
