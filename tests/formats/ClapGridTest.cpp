@@ -3,6 +3,10 @@
 // defaults are the default setting's plain value.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "GridSweep.h"
 #include "PluginCore.h"
 
@@ -45,6 +49,28 @@ class ClapGrid : public ::testing::TestWithParam<EffectFormats> {};
 TEST_P(ClapGrid, WholeStepFirstStepPlusKPlaysShowsAndHoldsTheKthSetting) {
     ClapTarget target(GetParam());
     sweepEveryStep(GetParam(), target);
+}
+
+// A plain value between two steps is the lower one's, as CLAP truncates; one outside the range
+// is the nearer end's, and one that is not finite is refused.
+TEST_P(ClapGrid, APlainValueReadsAsTheStepItTruncatesTo) {
+    const EffectFormats& e = GetParam();
+    auto plugin = loadClap(e, false);
+    for (int32_t position = 0; position <= e.numParams(); ++position) {
+        const ParameterDescription& p =
+            position == e.numParams() ? kBypassParameter : e.parameter(position);
+        if (!p.isStepped()) continue;
+        const double first = double(p.firstStep);
+        const int32_t last = p.stepCount - 1;
+        std::vector<std::pair<double, int32_t>> cases = {{first - 7.0, 0},
+                                                         {first + last + 7.0, last}};
+        for (int32_t k = 0; k <= last; ++k) cases.push_back({first + k + 0.999, k});
+        for (const auto& [plain, k] : cases)
+            EXPECT_EQ(plugin->textFor(position, plain).value_or("(refused)"),
+                      valueText(p, p.stepValue(k)))
+                << p.symbol << " at " << plain;
+        EXPECT_FALSE(plugin->textFor(position, std::nan("")).has_value()) << p.symbol;
+    }
 }
 
 TEST_P(ClapGrid, DefaultsAreTheDefaultSettingsPlainValue) {

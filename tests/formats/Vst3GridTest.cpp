@@ -2,6 +2,10 @@
 // selects, shows and plays the k-th setting as the VST 2 build does; the defaults sit on it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "GridSweep.h"
 #include "PluginCore.h"
 
@@ -46,6 +50,35 @@ class Vst3Grid : public ::testing::TestWithParam<EffectFormats> {};
 TEST_P(Vst3Grid, SettingKAtKOverSPlaysShowsAndHoldsTheKthSetting) {
     Vst3Target target(GetParam());
     sweepEveryStep(GetParam(), target);
+}
+
+// Every value of setting k's share of 0..1 reads as setting k: floor(v (S + 1)), not the nearest
+// of the k / S; a value outside 0..1 reads as the nearer end, and one that is not finite is
+// refused.
+TEST_P(Vst3Grid, AValueReadsAsTheSettingWhoseShareHoldsIt) {
+    const EffectFormats& e = GetParam();
+    auto plugin = loadVst3(e, false);
+    for (int32_t position = 0; position <= e.numParams(); ++position) {
+        const ParameterDescription& p =
+            position == e.numParams() ? kBypassParameter : e.parameter(position);
+        if (!p.isStepped()) continue;
+        const double settings = double(p.stepCount);
+        const int32_t last = p.stepCount - 1;
+        std::vector<std::pair<double, int32_t>> cases = {{-0.5, 0}, {1.5, last}, {1.0, last}};
+        for (int32_t k = 0; k <= last; ++k) {
+            cases.push_back({(double(k) + 1e-6) / settings, k});
+            cases.push_back({(double(k) + 1.0 - 1e-6) / settings, k});
+        }
+        for (const auto& [value, k] : cases) {
+            EXPECT_EQ(vst3Text(*plugin, position, value), valueText(p, p.stepValue(k)))
+                << p.symbol << " at " << value;
+            EXPECT_EQ(
+                plugin->controller().normalizedParamToPlain(plugin->parameterId(position), value),
+                double(k))
+                << p.symbol << " at " << value;
+        }
+        EXPECT_EQ(vst3Text(*plugin, position, std::nan("")), "") << p.symbol;
+    }
 }
 
 TEST_P(Vst3Grid, DefaultsAreTheDefaultSettingOverS) {
