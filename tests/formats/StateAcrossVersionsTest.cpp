@@ -29,6 +29,8 @@ struct StateFormat {
     void (*send)(host::Plugin& plugin, int32_t position, double value);
 };
 
+void PrintTo(const StateFormat& format, std::ostream* out) { *out << format.name; }
+
 // Streams that hand the record out a few bytes at a time, as a host's may.
 constexpr int32_t kPiece = 5;
 
