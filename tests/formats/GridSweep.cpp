@@ -91,7 +91,8 @@ void sweepEveryStep(const EffectFormats& effect, GridTarget& target) {
         }
     };
 
-    for (int32_t index = 0; index < effect.numParams(); ++index) {
+    // The VST 2 build has the parameters of its surface alone (Host Tempo has a test of its own).
+    for (int32_t index = 0; index < effect.description->numVst2Parameters; ++index) {
         const ParameterDescription& p = effect.parameter(index);
         if (!p.isStepped()) continue;
         const SweepContext context = contextFor(effect, index);

@@ -110,7 +110,10 @@ std::vector<SavedState> savedStates(const EffectFormats& e, const StateFormat& f
         int bypass = 0;
         fields >> bypass;
         state.bypass = bypass == 1;
-        EXPECT_EQ(state.values.size(), std::size_t(e.numParams())) << file;
+        // 1.0.0 had the VST 2 parameters alone; what came later takes its default.
+        EXPECT_EQ(state.values.size(), std::size_t(e.description->numVst2Parameters)) << file;
+        for (int32_t i = int32_t(state.values.size()); i < e.numParams(); ++i)
+            state.values.push_back(e.parameter(i).defaultValue);
         states.push_back(state);
     }
     return states;
