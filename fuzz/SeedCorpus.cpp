@@ -1,9 +1,9 @@
-// Writes the seed corpora of the VST 3 fuzz targets into <corpus folder>/<target>/ from the built
-// plug-ins: sequences of host calls that bring each part of the binding into play, states the
-// VST 3 plug-ins saved themselves at one of their effect's programs, and a VST 2 program and
-// bank of the VST 2 build's programs. Usage: ondrel_fuzz_seeds <corpus folder>
+// Writes the seed corpora of the VST 3 and CLAP fuzz targets into <corpus folder>/<target>/ from
+// the built plug-ins: sequences of host calls that bring each part of a binding into play,
+// states the VST 3 and CLAP plug-ins saved themselves at one of their effect's programs, and a
+// VST 2 program and bank of the VST 2 build's programs. Usage: ondrel_fuzz_seeds <corpus folder>
 //
-// Each seed spells its calls in the order Vst3HostCalls reads them.
+// Each seed spells its calls in the order Vst3HostCalls and ClapHostCalls read them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "ClapHostCalls.h"
+#include "ClapPlugin.h"
 #include "FuzzValues.h"
 #include "HostedPlugin.h"
 #include "Vst2Presets.h"
@@ -34,9 +36,10 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int32_t kSavedProgram = 3;
 constexpr uint32_t kBankCurrentProgram = 2;
 constexpr int32_t kUsualBlock = 512;
-// What the targets take at most: queues and points per block.
+// What the targets take at most: queues and points per block (VST 3), events (CLAP).
 constexpr std::size_t kMostQueues = 8;
 constexpr std::size_t kMostPoints = 4;
+constexpr std::size_t kMostEvents = 12;
 
 // The bytes of one seed, written as the targets read them; Self is the format's seed, whose
 // calls chain with these.
@@ -175,10 +178,64 @@ struct Vst3Seed : Seed<Vst3Seed> {
     }
 };
 
+// The CLAP calls.
+struct ClapSeed : Seed<ClapSeed> {
+    ClapSeed& call(ClapCall c) {
+        byte(c);
+        return *this;
+    }
+    ClapSeed& activate(double rate, int32_t maxFrames, int least) {
+        call(kClapActivate).value(rate).maxFrames(maxFrames).byte(least);
+        return *this;
+    }
+    // Parameter values at their times; kind 5 a modulation, 6 a gesture, 7 a note of space 1.
+    ClapSeed& events(const std::vector<Point>& points, int kind = 0) {
+        if (points.size() > kMostEvents) throw std::logic_error("too many events in a seed");
+        byte(int(points.size()));
+        for (const Point& p : points) put(p.offset);
+        for (const Point& p : points) {
+            byte(kind);
+            if (kind == 6) byte(0);
+            if (kind == 7) put(uint16_t(1));
+            id(p.id).value(p.value);
+        }
+        return *this;
+    }
+    ClapSeed& process(uint32_t n, double amplitude, const std::vector<Point>& points,
+                      std::vector<std::pair<uint32_t, int>> replaced = {}, int kind = 0) {
+        call(kClapProcess).frames(n).input(amplitude, replaced).byte(1).events(points, kind);
+        byte(1);
+        return *this;
+    }
+    ClapSeed& flush(const std::vector<Point>& points) {
+        call(kClapFlush).events(points);
+        return *this;
+    }
+    ClapSeed& saveAndLoad() {
+        call(kClapSaveAndLoad).byte(5).byte(7).byte(0).byte(3).put(uint16_t(9));
+        return *this;
+    }
+    ClapSeed& load(const std::vector<uint8_t>& state) {
+        call(kClapLoadBytes).state(state).byte(0).byte(1);
+        return *this;
+    }
+    // Capacity: an index into the harness's list (8 is a whole name, 3 three bytes, 0 none).
+    ClapSeed& textFor(int index, double v, int capacity = 8) {
+        call(kClapValueToText).id(index).value(v).byte(capacity);
+        return *this;
+    }
+    ClapSeed& valueFor(int index, const std::string& t) {
+        call(kClapTextToValue).id(index).text(t);
+        return *this;
+    }
+};
+
 struct Effect {
     const char* vst2;
     const char* vst3;
+    const char* clap;
     const char* vst3Target;
+    const char* clapTarget;
 };
 
 int32_t uniqueIdOf(const std::string& fourCharacters) {
@@ -332,6 +389,96 @@ void writeVst3Seeds(const Effect& effect, const Vst2Presets& presets,
     setups.write(folder / "setups_buses_and_restarts");
 }
 
+void writeClapSeeds(const Effect& effect, const Vst2Presets& presets,
+                    const std::filesystem::path& folder) {
+    const auto plugin = host::ClapPlugin::load(effect.clap, {});
+    const int n = plugin->numParameters();
+    const std::vector<uint8_t> saved = savedAt(*plugin, presets.savedProgramValues);
+    std::filesystem::create_directories(folder);
+    // A plain value at fraction f of each parameter's range.
+    const auto plain = [&plugin](int index, double f) {
+        const clap::ParamInfo& info = plugin->info(index);
+        return info.minValue + f * (info.maxValue - info.minValue);
+    };
+    std::vector<Point> firstParameters;
+    std::vector<Point> otherParameters;
+    for (int i = 0; i < n; ++i)
+        (std::size_t(i) < kMostEvents ? firstParameters : otherParameters)
+            .push_back({i, uint16_t(20 * i), plain(i, 0.7)});
+
+    ClapSeed blocks;
+    blocks.process(512, 0.5, firstParameters).process(512, 0.5, otherParameters);
+    blocks.process(511, 1.0, {}, {{5, 0}, {100, 2}});
+    blocks.process(64, 0.5, {{0, 0, plain(0, 0.2)}}, {}, 5).process(64, 0.5, {{1, 3, 0.0}}, {}, 6);
+    blocks.process(64, 0.5, {{2, 9, 1.0}}, {}, 7).call(kClapReset).process(512, 0.5, {});
+    blocks.call(kClapLatencyAndTail);
+    blocks.write(folder / "blocks_and_events");
+
+    ClapSeed state;
+    state.load(saved).process(512, 0.5, {}).saveAndLoad();
+    state.call(kClapLoadBytes).alteredSave(20, 0x40).byte(3).byte(1);
+    state.call(kClapLoadBytes).truncatedSave(uint16_t(saved.size() - 1)).byte(0).byte(1);
+    state.call(kClapLoadBytes).state(saved).byte(2).byte(0).put(uint16_t(10));
+    for (int i = 0; i < n; ++i) state.call(kClapGetValue).id(i);
+    state.write(folder / "saved_state");
+
+    ClapSeed program;
+    program.load(presets.program).process(512, 0.5, {}).saveAndLoad();
+    program.write(folder / "vst2_program");
+
+    ClapSeed bank;
+    bank.load(presets.bank).process(512, 0.5, {}).saveAndLoad();
+    for (int i = 0; i < n; ++i) bank.call(kClapGetValue).id(i);
+    bank.write(folder / "vst2_bank");
+
+    ClapSeed nonFinite;
+    nonFinite.process(256, 0.5,
+                      {{0, 0, kNaN},
+                       {1, 10, kInfinity},
+                       {2, 20, -kInfinity},
+                       {3, 30, 1e300},
+                       {4, 40, -1e300},
+                       {5, 50, 1e9},
+                       {6, 60, -1e9},
+                       {n - 1, 70, kNaN}});
+    nonFinite.call(kClapStartProcessing).flush({{0, 0, kInfinity}, {n - 1, 0, 5.0}});
+    for (int i = 0; i < n; ++i) nonFinite.call(kClapGetValue).id(i);
+    nonFinite.saveAndLoad().process(512, 1.0, {});
+    nonFinite.write(folder / "non_finite_values");
+
+    ClapSeed texts;
+    for (int i = 0; i < n; ++i) {
+        texts.call(kClapParamInfo).byte(i);
+        for (const double f : {0.0, 0.5, 1.0, 1.0 / 3.0}) texts.textFor(i, plain(i, f));
+        texts.textFor(i, plain(i, 0.5), 3).textFor(i, plain(i, 0.5), 0).textFor(i, kNaN);
+        texts.valueFor(i, "120").valueFor(i, "4.00 kHz").valueFor(i, " 0.5 ").valueFor(i, "On");
+    }
+    texts.call(kClapParamInfo).byte(n).call(kClapParamInfo).byte(0xFF).put(UINT32_MAX);
+    texts.textFor(kNextId, 0.5).textFor(kNoId, 0.5).valueFor(kHighBitId, "1");
+    for (const int input : {0, 1})
+        for (const int index : {0, 1}) texts.call(kClapAudioPorts).byte(input).byte(index);
+    for (int extension = 0; extension < 9; ++extension)
+        texts.call(kClapGetExtension).byte(extension).byte(1);
+    texts.call(kClapGetExtension).byte(0).byte(0).text("clap.state\x01");
+    texts.write(folder / "texts_and_information");
+
+    ClapSeed activation;
+    activation.activate(48000.0, 1, 1).process(7, 0.5, {{0, 6, plain(0, 0.3)}});
+    activation.call(kClapStartProcessing).flush({{1, 0, plain(1, 0.9)}}).call(kClapReset);
+    activation.call(kClapActivate).flush({{2, 0, plain(2, 0.1)}});
+    activation.activate(192000.0, 4097, 0).process(4097, 0.5, {}).process(3, 0.5, {});
+    activation.call(kClapActivate).activate(22050.0, 3, 3).process(3, 0.5, {});
+    activation.call(kClapLatencyAndTail).call(kClapActivate).activate(kNaN, 64, 0);
+    activation.process(64, 0.5, {}).call(kClapActivate).activate(-1.0, 64, 0);
+    activation.process(64, 0.5, {});
+    activation.write(folder / "activation_and_odd_blocks");
+
+    // No frames announced (KnownFaults.h: one frame until the binding handles it).
+    ClapSeed zero;
+    zero.activate(44100.0, 0, 0).process(64, 0.5, {{0, 10, plain(0, 0.5)}}).process(1, 0.5, {});
+    zero.write(folder / "zero_max_frames");
+}
+
 }  // namespace
 }  // namespace ondrel::fuzz
 
@@ -342,13 +489,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path corpus = argv[1];
-    const Effect effects[] = {
-        {ONDREL_PLUGIN, ONDREL_VST3_PLUGIN, "ondrel_vst3_fuzzer"},
-        {ONDREL_LITE_PLUGIN, ONDREL_LITE_VST3_PLUGIN, "ondrel_lite_vst3_fuzzer"}};
+    const Effect effects[] = {{ONDREL_PLUGIN, ONDREL_VST3_PLUGIN, ONDREL_CLAP_PLUGIN,
+                               "ondrel_vst3_fuzzer", "ondrel_clap_fuzzer"},
+                              {ONDREL_LITE_PLUGIN, ONDREL_LITE_VST3_PLUGIN, ONDREL_LITE_CLAP_PLUGIN,
+                               "ondrel_lite_vst3_fuzzer", "ondrel_lite_clap_fuzzer"}};
     try {
         for (const Effect& effect : effects) {
             const Vst2Presets presets = vst2Presets(effect.vst2);
             writeVst3Seeds(effect, presets, corpus / effect.vst3Target);
+            writeClapSeeds(effect, presets, corpus / effect.clapTarget);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
