@@ -28,7 +28,7 @@ std::string takeText(FuzzInput& in);
 int32_t takeMaxFrames(FuzzInput& in);
 inline constexpr int32_t kLargestAnnouncedBlock = 1 << 20;
 
-// Block lengths: mostly short, some odd, some at or beyond longest.
+// Block lengths up to longest: mostly short, some odd, some the longest.
 int32_t takeFrames(FuzzInput& in, int32_t longest);
 
 // Fills a block of mono input and tells whether every finite sample in it lies within

@@ -62,7 +62,7 @@ class Seed {
     Self& frames(uint32_t n) { return byte(0).put(n); }
     // takeMaxFrames: a small count (none or less included), or up to the largest.
     Self& maxFrames(int32_t n) {
-        if (n < 0 || n < 128) return byte(0).put(int8_t(n));
+        if (n < 128) return byte(0).put(int8_t(n));
         return byte(3).put(uint32_t(n));
     }
     // fillInput: noise of the amplitude, and samples at frames replaced (0: NaN, 2: infinity).
