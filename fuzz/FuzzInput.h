@@ -26,6 +26,7 @@ class FuzzInput {
 
     // count bytes, zeros after the end.
     void copyTo(void* out, std::size_t count) {
+        if (count == 0) return;
         const std::size_t n = position < size ? std::min(count, size - position) : 0;
         std::memcpy(out, data + position, n);
         std::memset(static_cast<char*>(out) + n, 0, count - n);

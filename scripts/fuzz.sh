@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Fuzzes each plug-in for ONDREL_FUZZ_SECONDS (60 by default) in the sanitizer build, starting
-# from its seed corpus. A finding fails and leaves its input in <build>/fuzz-findings.
+# Fuzzes each target (VST 2, VST3 and CLAP host calls on each effect) for ONDREL_FUZZ_SECONDS
+# (25 by default) in the sanitizer build, starting from its seed corpus. A finding fails and
+# leaves its input in <build>/fuzz-findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizer-build.sh
 
-fuzzers=(ondrel_lite_fuzzer ondrel_fuzzer)
-seconds=${ONDREL_FUZZ_SECONDS:-60}
+fuzzers=(ondrel_lite_fuzzer ondrel_fuzzer ondrel_lite_vst3_fuzzer ondrel_vst3_fuzzer
+         ondrel_lite_clap_fuzzer ondrel_clap_fuzzer)
+seconds=${ONDREL_FUZZ_SECONDS:-25}
 ondrel_sanitizer_build "${fuzzers[@]}"
 
 findings="$sanitizer_build/fuzz-findings"
