@@ -11,6 +11,7 @@ inline constexpr const char* kReplacing = "processReplacing";
 inline constexpr const char* kAccumulating = "process";
 inline constexpr const char* kVst3Process = "vst3-process";
 inline constexpr const char* kClapProcess = "clap-process";
+inline constexpr const char* kHostTempo = "host-tempo";
 inline constexpr const char* kNoise = "noise";
 inline constexpr const char* kSilence = "impulse+silence";
 inline constexpr const char* kStraightforward = "Straightforward";

@@ -25,8 +25,9 @@
 namespace ondrel::bench {
 namespace {
 
+// hostTempo > 0: the host gives that tempo with every block, steady.
 void vst3Process(benchmark::State& state, const std::string& path,
-                 const ParameterDescription* parameters, const Setting& setting) {
+                 const ParameterDescription* parameters, const Setting& setting, double hostTempo) {
     std::unique_ptr<host::Vst3Plugin> plugin;
     try {
         host::HostSettings settings;
@@ -56,6 +57,11 @@ void vst3Process(benchmark::State& state, const std::string& path,
     data.numOutputs = 1;
     data.inputs = &inBus;
     data.outputs = &outBus;
+    vst3::ProcessContext context{};
+    context.sampleRate = kSampleRate;
+    context.state = hostTempo > 0.0 ? uint32_t(vst3::ProcessContext::kTempoValid) : 0u;
+    context.tempo = hostTempo;
+    data.processContext = &context;
     vst3::IAudioProcessor& processor = plugin->processor();
     measureBlocks(state, whiteNoise(), [&](float* block) {
         in[0] = block;
@@ -125,7 +131,7 @@ class ClapInstance {
 };
 
 void clapProcess(benchmark::State& state, const std::string& path, const EffectDescription& effect,
-                 const Setting& setting) {
+                 const Setting& setting, double hostTempo) {
     std::unique_ptr<ClapInstance> instance;
     try {
         instance = std::make_unique<ClapInstance>(path, effect, setting);
@@ -142,8 +148,13 @@ void clapProcess(benchmark::State& state, const std::string& path, const EffectD
                                      [](const clap::InputEvents*, uint32_t) {
                                          return static_cast<const clap::EventHeader*>(nullptr);
                                      }};
+    clap::EventTransport transport{};
+    transport.header = {sizeof transport, 0, clap::kCoreEventSpace, clap::kEventTransport, 0};
+    transport.flags = clap::kTransportHasTempo;
+    transport.tempo = hostTempo;
     clap::Process process{};
     process.framesCount = kBlockFrames;
+    process.transport = hostTempo > 0.0 ? &transport : nullptr;
     process.audioInputs = &inBuffer;
     process.audioOutputs = &outBuffer;
     process.audioInputsCount = 1;
@@ -156,19 +167,26 @@ void clapProcess(benchmark::State& state, const std::string& path, const EffectD
     });
 }
 
+// Every setting without a tempo from the host, and the default program following a steady
+// host tempo ("host-tempo"), which costs a block one comparison.
 template <class Effect>
-void registerEffect(const char* name, const FormatPaths& paths,
-                    const std::vector<Setting>& settings) {
-    for (const Setting& setting : settings) {
+void registerEffect(const char* name, const FormatPaths& paths, std::vector<Setting> settings) {
+    constexpr double kSteadyTempo = 120.0;
+    std::vector<std::pair<Setting, double>> runs;
+    for (const Setting& setting : settings) runs.push_back({setting, 0.0});
+    runs.push_back({Setting{kHostTempo, {{Effect::kHostTempo, 1.0f}}}, kSteadyTempo});
+    for (const auto& run : runs) {
+        const Setting setting = run.first;
+        const double tempo = run.second;
         benchmark::RegisterBenchmark(engineName(name, kVst3Process, setting.name, kNoise).c_str(),
-                                     [paths, setting](benchmark::State& state) {
+                                     [paths, setting, tempo](benchmark::State& state) {
                                          vst3Process(state, paths.vst3, Effect::kParameters,
-                                                     setting);
+                                                     setting, tempo);
                                      });
         benchmark::RegisterBenchmark(engineName(name, kClapProcess, setting.name, kNoise).c_str(),
-                                     [paths, setting](benchmark::State& state) {
+                                     [paths, setting, tempo](benchmark::State& state) {
                                          clapProcess(state, paths.clap, Effect::kDescription,
-                                                     setting);
+                                                     setting, tempo);
                                      });
     }
 }

@@ -11,7 +11,6 @@
 
 #include "FuzzInput.h"
 #include "FuzzValues.h"
-#include "KnownFaults.h"
 
 namespace ondrel::fuzz {
 namespace {
@@ -232,8 +231,7 @@ class ClapHost {
         }
         const double rate = takeValue(in);
         const int32_t announced = takeMaxFrames(in);
-        uint32_t most = uint32_t(std::max(announced, 0));
-        if (most == 0 && !kZeroMaxFramesHandled) most = 1;
+        const uint32_t most = uint32_t(std::max(announced, 0));
         const uint32_t least = in.take<uint8_t>() % (most + 1);
         activate(rate, least, most);
     }

@@ -10,8 +10,8 @@
 // plug-in saves; a save into a failing stream that answers success; a value outside its
 // parameter's range; an answer or a text for an unknown id, index or port; a text without its
 // terminator or beyond its capacity; a text of the plug-in's own that does not read back as
-// itself; parameter or port information outside what hosts accept. KnownFaults.h holds the
-// checks still off.
+// itself; parameter or port information outside what hosts accept; a block after an activation
+// without frames that never returns.
 #pragma once
 
 #include <cstddef>

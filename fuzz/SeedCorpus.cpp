@@ -473,7 +473,7 @@ void writeClapSeeds(const Effect& effect, const Vst2Presets& presets,
     activation.process(64, 0.5, {});
     activation.write(folder / "activation_and_odd_blocks");
 
-    // No frames announced (KnownFaults.h: one frame until the binding handles it).
+    // No frames announced: the blocks still run.
     ClapSeed zero;
     zero.activate(44100.0, 0, 0).process(64, 0.5, {{0, 10, plain(0, 0.5)}}).process(1, 0.5, {});
     zero.write(folder / "zero_max_frames");

@@ -11,7 +11,6 @@
 
 #include "FuzzInput.h"
 #include "FuzzValues.h"
-#include "KnownFaults.h"
 #include "Vst3HostObjects.h"
 
 namespace ondrel::fuzz {
@@ -262,7 +261,6 @@ class Vst3Host {
                 finding("no information for a listed parameter");
             ids.push_back(info.id);
         }
-        nonFiniteHeld.assign(ids.size(), false);
     }
 
     void readBuses() {
@@ -365,7 +363,6 @@ class Vst3Host {
 
         host::ParameterChangeList changes(kMostChangedParameters);
         takeChanges(changes, frames);
-        noteNonFinite(changes);
         outputChanges.clear();
         ProcessContext context{};
         const bool hasContext = in.take<uint8_t>() % 2 == 0;
@@ -407,20 +404,6 @@ class Vst3Host {
         }
     }
 
-    // Each queue's last point is the value the parameter keeps.
-    void noteNonFinite(IParameterChanges& changes) {
-        for (int32_t q = 0; q < changes.getParameterCount(); ++q) {
-            IParamValueQueue* queue = changes.getParameterData(q);
-            const auto known = std::find(ids.begin(), ids.end(), queue->getParameterId());
-            int32_t offset = 0;
-            double value = 0.0;
-            if (known == ids.end() ||
-                queue->getPoint(queue->getPointCount() - 1, offset, value) != kResultOk)
-                continue;
-            nonFiniteHeld[std::size_t(known - ids.begin())] = !std::isfinite(float(value));
-        }
-    }
-
     void takeContext(ProcessContext& context) {
         context.state = in.take<uint32_t>();
         context.sampleRate = takeValue(in);
@@ -435,7 +418,7 @@ class Vst3Host {
     bool isKnown(ParamID id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
     void checkNormalized(ParamID id, ParamValue value) const {
-        if (kControllerAnswersClamped && isKnown(id) && !(value >= 0.0 && value <= 1.0))
+        if (isKnown(id) && !(value >= 0.0 && value <= 1.0))
             finding("a normalised value outside 0..1");
     }
 
@@ -500,10 +483,6 @@ class Vst3Host {
 
     PieceSizes takePieces() { return PieceSizes(in.take<uint8_t>()); }
 
-    bool holdsNonFinite() const {
-        return std::find(nonFiniteHeld.begin(), nonFiniteHeld.end(), true) != nonFiniteHeld.end();
-    }
-
     std::vector<uint8_t> save() {
         FuzzStream stream(takePieces());
         if (component->getState(&stream) != kResultOk) finding("the component saves nothing");
@@ -520,7 +499,6 @@ class Vst3Host {
         if (controller->setComponentState(&forController) != kResultOk)
             finding("the controller refuses a state the component took");
         controller->setState(&controllerState);
-        nonFiniteHeld.assign(ids.size(), false);
         return true;
     }
 
@@ -528,11 +506,10 @@ class Vst3Host {
         const std::vector<uint8_t> saved = save();
         FuzzStream controllerStream(takePieces());
         controller->getState(&controllerStream);
-        const bool mustLoad = kNonFiniteValuesDropped || !holdsNonFinite();
         const bool loaded = restore(saved, controllerStream.bytes());
         const std::vector<uint8_t> savedBack = save();
         if (!loaded) {
-            if (mustLoad) finding("a saved state refused");
+            finding("a saved state refused");
             return;
         }
         if (savedBack != saved) finding("a restored state saves back different");
@@ -620,8 +597,6 @@ class Vst3Host {
     IConnectionPoint* controllerConnection = nullptr;
 
     std::vector<ParamID> ids;  // in the controller's order
-    // By position in ids: the last point the processor got was not finite as a float.
-    std::vector<bool> nonFiniteHeld;
     int32_t inputChannels = 0;
     int32_t outputChannels = 0;
     int32_t numInputBuses = 0;

@@ -11,7 +11,7 @@
 // that changed what the plug-in saves; a state the component takes and the controller refuses;
 // a bus arrangement answered unlike what was accepted or unlike the bus's channel count; an
 // answer or a text for an unknown parameter id, bus or index; a text without its terminator;
-// parameter information outside what hosts accept. KnownFaults.h holds the checks still off.
+// parameter information outside what hosts accept; a controller value outside 0..1.
 #pragma once
 
 #include <cstddef>
