@@ -55,7 +55,7 @@ std::vector<Preset> distinctPrograms(const DescribedEffect& effect) {
 BundleModel describeBundle(const DescribedEffect& effect, const char* uri, const std::string& name,
                            const std::string& binary) {
     const AEffect& record = *effect.getAeffect();
-    BundleModel bundle{uri, name, binary, record.numInputs, record.numOutputs, {}, {}};
+    BundleModel bundle{uri, name, binary, record.numInputs, record.numOutputs, {}, {}, {}, {}};
     for (int32_t index = 0; index < record.numParams; ++index)
         bundle.controls.push_back(controlPort(effect.parameter(index)));
     bundle.presets = distinctPrograms(effect);
