@@ -186,8 +186,8 @@ void paintEchoes(Canvas& c, const Box& view, const EchoPicture& picture) {
     c.colour(kText);
     c.text("Echoes of a click", view.x + 8.0, view.y + 16.0, 12.0);
     const int lanes = std::max(picture.channels, 1);
-    const double left = view.x + 40.0;
-    const double width = view.width - 52.0;
+    const double left = view.x + 56.0;
+    const double width = view.width - 68.0;
     const double top = view.y + 24.0;
     const double laneHeight = (view.height - 44.0) / lanes;
     const auto xOf = [&](double seconds) { return left + width * seconds / picture.seconds; };
@@ -208,7 +208,7 @@ void paintEchoes(Canvas& c, const Box& view, const EchoPicture& picture) {
         for (const double db : {0.0, -20.0}) {
             c.colour(kQuiet, 0.4);
             c.line(left, yOf(db), left + width, yOf(db), 0.5);
-            c.text(std::to_string(int(db)), left - 28.0, yOf(db) + 4.0, 9.0);
+            c.text(std::to_string(int(db)) + " dB", left - 34.0, yOf(db) + 4.0, 9.0);
         }
         // The sweep of each auto-panned line: its gain on this output, from none to double.
         for (const std::vector<float>& sweep : picture.sweeps) {

@@ -54,7 +54,7 @@ class X11Editor final : public Editor {
     }
 
     ~X11Editor() override {
-        if (drag >= 0) sink.endEdit(drag);
+        if (dragging) sink.endEdit(drag);
         if (surface) x.cairo_surface_destroy(surface);
         if (handle) x.XDestroyWindow(display, handle);
         x.XCloseDisplay(display);
@@ -187,7 +187,7 @@ class X11Editor final : public Editor {
         }
         if (place->value.contains(ux, uy)) {
             overlay.textEntry = place->index;
-            overlay.typed = shownText(parameter, value);
+            overlay.typed.clear();
             x.XSetInputFocus(display, handle, RevertToParent, CurrentTime);
             stale = true;
             return;
@@ -196,7 +196,7 @@ class X11Editor final : public Editor {
         dragStartValue = value;
         dragStartY = button.y;
         dragFine = fine;
-        sink.beginEdit(drag);
+        dragging = false;
     }
 
     void moved(const XMotionEvent& motion) {
@@ -210,13 +210,18 @@ class X11Editor final : public Editor {
         }
         const float value = draggedValue(effect.parameters[drag], dragStartValue,
                                          (dragStartY - motion.y) * unitsPerPixel(), fine);
-        if (value != values[std::size_t(drag)]) change(drag, value);
+        if (value == values[std::size_t(drag)]) return;
+        // The gesture starts with the first change, so that a click alone edits nothing.
+        if (!dragging) sink.beginEdit(drag);
+        dragging = true;
+        change(drag, value);
     }
 
     void released(const XButtonEvent& button) {
         if (drag < 0 || button.button != Button1) return;
-        sink.endEdit(drag);
+        if (dragging) sink.endEdit(drag);
         drag = -1;
+        dragging = false;
     }
 
     void pickFromList(double ux, double uy) {
@@ -295,6 +300,7 @@ class X11Editor final : public Editor {
     float dragStartValue = 0.0f;
     int dragStartY = 0;
     bool dragFine = false;
+    bool dragging = false;  // the drag has changed the value: its gesture is open
     int32_t lastPress = -1;
     Time lastPressTime = 0;
 };

@@ -1,0 +1,123 @@
+// GoogleTest comes before Xlib, whose macros (None, Bool) would rename its names.
+// clang-format off
+#include <gtest/gtest.h>
+// clang-format on
+
+#include "XvfbDisplay.h"
+
+#include <X11/Xutil.h>
+#include <cairo/cairo.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ondrel::testing {
+namespace {
+
+int xErrors = 0;
+
+int countError(Display* display, XErrorEvent* error) {
+    char text[128];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    ADD_FAILURE() << "X error: " << text << " (request " << int(error->request_code) << ")";
+    ++xErrors;
+    return 0;
+}
+
+// Starts Xvfb on a free display it picks itself (-displayfd) and points DISPLAY at it.
+class XvfbServer : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        server = fork();
+        ASSERT_GE(server, 0);
+        if (server == 0) {
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        std::string number;
+        char c;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ready[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (server <= 0) return;
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+
+  private:
+    pid_t server = -1;
+};
+
+[[maybe_unused]] const ::testing::Environment* const kServer =
+    ::testing::AddGlobalTestEnvironment(new XvfbServer);
+
+}  // namespace
+
+int takeXErrors() {
+    const int errors = xErrors;
+    xErrors = 0;
+    return errors;
+}
+
+XConnection::XConnection() : connection(XOpenDisplay(nullptr)) {
+    if (!connection) throw std::runtime_error("cannot open the test's display");
+    XSetErrorHandler(countError);
+}
+
+XConnection::~XConnection() { XCloseDisplay(connection); }
+
+Window XConnection::createParent(int width, int height) {
+    const int screen = DefaultScreen(connection);
+    const Window window = XCreateSimpleWindow(
+        connection, RootWindow(connection, screen), 0, 0, unsigned(width), unsigned(height), 0,
+        BlackPixel(connection, screen), WhitePixel(connection, screen));
+    XMapRaised(connection, window);
+    XSync(connection, False);
+    return window;
+}
+
+std::vector<uint32_t> XConnection::capture(Window window, int& width, int& height) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(connection, window, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+    XImage* image =
+        XGetImage(connection, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    std::vector<uint32_t> pixels;
+    if (!image) return pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+void XConnection::writePng(const std::vector<uint32_t>& pixels, int width, int height,
+                           const std::string& path) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+    const int stride = cairo_image_surface_get_stride(surface) / 4;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) data[y * stride + x] = pixels[std::size_t(y * width + x)];
+    cairo_surface_mark_dirty(surface);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace ondrel::testing
