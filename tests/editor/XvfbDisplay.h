@@ -1,5 +1,5 @@
-// A display of the test's own: an Xvfb server started for the test program and stopped after
-// it, found through DISPLAY, so that tests that open windows run headless and side by side.
+// Connections to the test program's own display (XvfbServer.cpp starts it), that count the X
+// errors they see, make windows as a host does and take pictures of them.
 #pragma once
 
 #include <X11/Xlib.h>
