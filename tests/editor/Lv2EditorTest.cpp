@@ -1,8 +1,8 @@
 // Each effect's LV2 editor in a window of ours on a headless display: it draws, its drags,
 // choices, typed values, wheel and double-clicks reach the control ports as the plug-in reads
-// them with balanced touches, it shows what the host sets, and it opens, resizes and closes
-// again and again without an X error.
-// GoogleTest comes before Xlib, whose macros (None, Bool) would rename its names.
+// them with balanced touches (and a drag changes what the plug-in plays), it shows what the host
+// sets, and it opens, resizes and closes again and again without an X error. GoogleTest comes
+// before Xlib, whose macros (None, Bool) would rename its names.
 // clang-format off
 #include <gtest/gtest.h>
 // clang-format on
@@ -20,6 +20,7 @@
 #include "EditorEffect.h"
 #include "EditorLayout.h"
 #include "EditorPainter.h"
+#include "Lv2Instance.h"
 #include "Lv2UiHost.h"
 #include "PortValue.h"
 #include "XvfbDisplay.h"
@@ -33,6 +34,9 @@ struct EditorUnderTest {
     const char* name;
     const char* binary;
     const char* uri;
+    const char* plugin;  // the bundle's plug-in binary and URI
+    const char* pluginUri;
+    int numOutputs;
     const EditorEffect& (*effect)();
     uint32_t firstControl;
     int32_t knob;    // a continuous control to drag
@@ -42,9 +46,10 @@ struct EditorUnderTest {
 void PrintTo(const EditorUnderTest& editor, std::ostream* out) { *out << editor.name; }
 
 const EditorUnderTest kEditors[] = {
-    {"Ondrel", ONDREL_LV2_UI, "urn:ondrel:ondrel:ui", editor::ondrelEditor, 3, 4, 15},
-    {"OndrelLite", ONDREL_LITE_LV2_UI, "urn:ondrel:ondrel-lite:ui", editor::ondrelLiteEditor, 2, 4,
-     6},
+    {"Ondrel", ONDREL_LV2_UI, "urn:ondrel:ondrel:ui", ONDREL_LV2_BINARY, "urn:ondrel:ondrel", 2,
+     editor::ondrelEditor, 3, 4, 15},
+    {"OndrelLite", ONDREL_LITE_LV2_UI, "urn:ondrel:ondrel-lite:ui", ONDREL_LITE_LV2_BINARY,
+     "urn:ondrel:ondrel-lite", 1, editor::ondrelLiteEditor, 2, 4, 6},
 };
 
 class Lv2EditorTest : public ::testing::TestWithParam<EditorUnderTest> {
@@ -123,6 +128,28 @@ class Lv2EditorTest : public ::testing::TestWithParam<EditorUnderTest> {
         return writes;
     }
 
+    // The plug-in's output for a click, with its controls at the defaults and then at what the
+    // editor wrote.
+    std::vector<float> clickThroughPlugin(bool withEdits) {
+        const std::string binary = GetParam().plugin;
+        Lv2Instance plugin(binary, binary.substr(0, binary.rfind('/') + 1), GetParam().pluginUri,
+                           44100.0, 1, GetParam().numOutputs, effect().numParameters);
+        for (int32_t i = 0; i < effect().numParameters; ++i)
+            plugin.control(i) = float(lv2::portValue(parameter(i), parameter(i).defaultValue));
+        if (withEdits)
+            for (const UiMessage& message : ui->messages)
+                if (message.kind == UiMessage::kWrite)
+                    plugin.control(int(message.port - GetParam().firstControl)) = message.value;
+        plugin.activate();
+        constexpr uint32_t kFrames = 44100;
+        std::vector<float> in(kFrames, 0.0f), out(kFrames * 2, 0.0f);
+        in[0] = 1.0f;
+        float* inputs[] = {in.data()};
+        float* outputs[] = {out.data(), out.data() + kFrames};
+        plugin.run(inputs, outputs, kFrames);
+        return out;
+    }
+
     std::vector<uint32_t> picture() {
         settle();
         int width = 0, height = 0;
@@ -169,6 +196,7 @@ TEST_P(Lv2EditorTest, DraggingAKnobWritesItsPortBetweenTouches) {
     const float expected =
         editor::draggedValue(parameter(index), parameter(index).defaultValue, 40.0, false);
     EXPECT_FLOAT_EQ(writes.back(), float(lv2::portValue(parameter(index), expected)));
+    EXPECT_NE(clickThroughPlugin(true), clickThroughPlugin(false));
 }
 
 TEST_P(Lv2EditorTest, ChoosingFromAListWritesTheStep) {
