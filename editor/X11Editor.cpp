@@ -46,8 +46,10 @@ class X11Editor final : public Editor {
                                        unsigned(pixelHeight), 0, black, black);
         if (!handle) return false;
         x.XSelectInput(display, handle, kEventMask);
-        surface = x.cairo_xlib_surface_create(display, handle, x.XDefaultVisual(display, screen),
-                                              pixelWidth, pixelHeight);
+        // The picture goes out as 32-bit pixels in the server's order: a 24-bit true-colour
+        // screen, which every X server today offers by default.
+        if (x.XDefaultDepth(display, screen) != 24) return false;
+        context = x.XCreateGC(display, handle, 0, nullptr);
         x.XMapRaised(display, handle);
         x.XFlush(display);
         return true;
@@ -56,6 +58,7 @@ class X11Editor final : public Editor {
     ~X11Editor() override {
         if (dragging) sink.endEdit(drag);
         if (surface) x.cairo_surface_destroy(surface);
+        if (context) x.XFreeGC(display, context);
         if (handle) x.XDestroyWindow(display, handle);
         x.XCloseDisplay(display);
     }
@@ -109,7 +112,6 @@ class X11Editor final : public Editor {
     void resized(int width, int height) {
         pixelWidth = width;
         pixelHeight = height;
-        x.cairo_xlib_surface_set_size(surface, width, height);
         stale = true;
     }
 
@@ -270,14 +272,31 @@ class X11Editor final : public Editor {
 
     void paint() {
         stale = false;
+        if (!surface || surfaceWidth != pixelWidth || surfaceHeight != pixelHeight) {
+            if (surface) x.cairo_surface_destroy(surface);
+            surface = x.cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight);
+            surfaceWidth = pixelWidth;
+            surfaceHeight = pixelHeight;
+        }
         cairo_t* const cr = x.cairo_create(surface);
-        x.cairo_push_group(cr);
         x.cairo_scale(cr, 1.0 / unitsPerPixel(), 1.0 / unitsPerPixel());
         paintEditor(x, cr, {effect, layout, values.data(), echoes, overlay});
-        x.cairo_pop_group_to_source(cr);
-        x.cairo_paint(cr);
         x.cairo_destroy(cr);
         x.cairo_surface_flush(surface);
+        // The image borrows cairo's pixels: it is taken apart by hand, never destroyed.
+        const int screen = x.XDefaultScreen(display);
+        XImage* const image = x.XCreateImage(
+            display, x.XDefaultVisual(display, screen), 24, ZPixmap, 0,
+            reinterpret_cast<char*>(x.cairo_image_surface_get_data(surface)), unsigned(pixelWidth),
+            unsigned(pixelHeight), 32, x.cairo_image_surface_get_stride(surface));
+        if (image) {
+            // cairo's pixels are words in this machine's order; Xlib swaps them if need be.
+            image->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+            x.XPutImage(display, handle, context, image, 0, 0, 0, 0, unsigned(pixelWidth),
+                        unsigned(pixelHeight));
+            image->data = nullptr;
+            x.XFree(image);
+        }
         x.XFlush(display);
     }
 
@@ -290,7 +309,10 @@ class X11Editor final : public Editor {
     EchoPicture echoes;
     EditorOverlay overlay;
     Window handle = 0;
-    cairo_surface_t* surface = nullptr;
+    GC context = nullptr;
+    cairo_surface_t* surface = nullptr;  // the picture, remade when the size changes
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
     double scale = 1.0;
     int pixelWidth = 0;
     int pixelHeight = 0;

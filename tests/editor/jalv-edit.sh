@@ -7,20 +7,27 @@ set -euo pipefail
 bundles=$(realpath "$1")
 work=$(mktemp -d)
 pids=()
+# Last started, first stopped: the clients before the JACK server, so that it leaves cleanly.
 cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-export JACK_DEFAULT_SERVER="ondrel-editor-$$" JACK_NO_AUDIO_RESERVATION=1
+# JACK keeps a few server names in a table that a server killed outright never leaves: a name
+# of the build's own takes that place again, where one per run would fill the table.
+JACK_DEFAULT_SERVER="ondrel-editor-$(printf %s "$bundles" | md5sum | cut -c1-8)"
+export JACK_DEFAULT_SERVER JACK_NO_AUDIO_RESERVATION=1
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
