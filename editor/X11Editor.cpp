@@ -216,6 +216,7 @@ class X11Editor final : public Editor {
         // The gesture starts with the first change, so that a click alone edits nothing.
         if (!dragging) sink.beginEdit(drag);
         dragging = true;
+        lastPress = -1;  // a press that became a drag starts no double-click
         change(drag, value);
     }
 

@@ -185,18 +185,31 @@ TEST_P(Lv2EditorTest, OpensAsAChildOfItsParentAndDraws) {
 TEST_P(Lv2EditorTest, DraggingAKnobWritesItsPortBetweenTouches) {
     const int32_t index = GetParam().knob;
     const editor::Box& knob = place(index).knob;
-    moveTo(knob.centreX(), knob.centreY());
-    button(1, true);
-    for (int dy = 10; dy <= 40; dy += 10) moveTo(knob.centreX(), knob.centreY() - dy);
-    button(1, false);
+    // The same drag, plain and with Shift held: ten times finer.
+    for (const bool fine : {false, true}) {
+        SCOPED_TRACE(fine ? "with Shift" : "plain");
+        ui->messages.clear();
+        ui->portEvent(port(index),
+                      float(lv2::portValue(parameter(index), parameter(index).defaultValue)));
+        const KeyCode shift = XKeysymToKeycode(x.display(), XK_Shift_L);
+        if (fine) XTestFakeKeyEvent(x.display(), shift, True, CurrentTime);
+        moveTo(knob.centreX(), knob.centreY());
+        button(1, true);
+        for (int dy = 10; dy <= 40; dy += 10) moveTo(knob.centreX(), knob.centreY() - dy);
+        button(1, false);
+        if (fine) XTestFakeKeyEvent(x.display(), shift, False, CurrentTime);
+        settle();
 
-    const std::vector<float> writes = writesBetweenTouches(index);
-    ASSERT_FALSE(writes.empty());
-    EXPECT_TRUE(std::is_sorted(writes.begin(), writes.end()));
-    const float expected =
-        editor::draggedValue(parameter(index), parameter(index).defaultValue, 40.0, false);
-    EXPECT_FLOAT_EQ(writes.back(), float(lv2::portValue(parameter(index), expected)));
-    EXPECT_NE(clickThroughPlugin(true), clickThroughPlugin(false));
+        const std::vector<float> writes = writesBetweenTouches(index);
+        ASSERT_FALSE(writes.empty());
+        EXPECT_TRUE(std::is_sorted(writes.begin(), writes.end()));
+        const float expected =
+            editor::draggedValue(parameter(index), parameter(index).defaultValue, 40.0, fine);
+        EXPECT_FLOAT_EQ(writes.back(), float(lv2::portValue(parameter(index), expected)));
+        EXPECT_NE(clickThroughPlugin(true), clickThroughPlugin(false));
+        // A fourth of the way would be 0.2 plain and 0.02 with Shift.
+        EXPECT_NEAR(writes.back() - parameter(index).defaultValue, fine ? 0.02f : 0.2f, 1e-6f);
+    }
 }
 
 TEST_P(Lv2EditorTest, ChoosingFromAListWritesTheStep) {
