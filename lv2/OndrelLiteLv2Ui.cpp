@@ -4,7 +4,7 @@
 // The input, the output, then the controls.
 using OndrelLiteUi = ondrel::lv2::Lv2Ui<ondrel::editor::ondrelLiteEditor, 2>;
 
-extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
     static const LV2UI_Descriptor descriptor =
         OndrelLiteUi::descriptor(ondrel::lv2::kOndrelLiteUiUri);
     return index == 0 ? &descriptor : nullptr;
