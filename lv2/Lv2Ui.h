@@ -20,27 +20,16 @@ namespace ondrel::lv2 {
 template <const editor::EditorEffect& (*Effect)(), uint32_t FirstControl>
 class Lv2Ui final : public editor::EditSink {
   public:
+    // No exception leaves for the host's C code: a UI that cannot be made is none.
     static LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*,
                                     LV2UI_Write_Function write, LV2UI_Controller controller,
-                                    LV2UI_Widget* widget, const LV2_Feature* const* features) {
-        void* parent = nullptr;
-        const LV2UI_Resize* resize = nullptr;
-        const LV2UI_Touch* touch = nullptr;
-        for (int i = 0; features && features[i]; ++i) {
-            if (!std::strcmp(features[i]->URI, LV2_UI__parent)) parent = features[i]->data;
-            if (!std::strcmp(features[i]->URI, LV2_UI__resize))
-                resize = static_cast<const LV2UI_Resize*>(features[i]->data);
-            if (!std::strcmp(features[i]->URI, LV2_UI__touch))
-                touch = static_cast<const LV2UI_Touch*>(features[i]->data);
+                                    LV2UI_Widget* widget,
+                                    const LV2_Feature* const* features) noexcept {
+        try {
+            return make(write, controller, widget, features);
+        } catch (...) {
+            return nullptr;
         }
-        if (!parent || !write) return nullptr;
-        auto ui = std::unique_ptr<Lv2Ui>(new Lv2Ui(write, controller, touch));
-        ui->editor = editor::Editor::open(Effect(), reinterpret_cast<uintptr_t>(parent), 1.0, *ui,
-                                          ui->values.data());
-        if (!ui->editor) return nullptr;
-        *widget = reinterpret_cast<LV2UI_Widget>(uintptr_t(ui->editor->window()));
-        if (resize) resize->ui_resize(resize->handle, ui->editor->width(), ui->editor->height());
-        return ui.release();
     }
 
     static void cleanup(LV2UI_Handle handle) { delete static_cast<Lv2Ui*>(handle); }
@@ -58,8 +47,12 @@ class Lv2Ui final : public editor::EditSink {
     }
 
     static const void* extensionData(const char* uri) {
-        static const LV2UI_Idle_Interface idle{[](LV2UI_Handle handle) {
-            static_cast<Lv2Ui*>(handle)->editor->idle();
+        // A repaint that runs out of memory is skipped; the next idle call tries again.
+        static const LV2UI_Idle_Interface idle{[](LV2UI_Handle handle) noexcept {
+            try {
+                static_cast<Lv2Ui*>(handle)->editor->idle();
+            } catch (...) {
+            }
             return 0;
         }};
         static const LV2UI_Resize resize{nullptr, [](LV2UI_Feature_Handle handle, int w, int h) {
@@ -83,6 +76,28 @@ class Lv2Ui final : public editor::EditSink {
     void endEdit(int32_t index) override { touched(index, false); }
 
   private:
+    static LV2UI_Handle make(LV2UI_Write_Function write, LV2UI_Controller controller,
+                             LV2UI_Widget* widget, const LV2_Feature* const* features) {
+        void* parent = nullptr;
+        const LV2UI_Resize* resize = nullptr;
+        const LV2UI_Touch* touch = nullptr;
+        for (int i = 0; features && features[i]; ++i) {
+            if (!std::strcmp(features[i]->URI, LV2_UI__parent)) parent = features[i]->data;
+            if (!std::strcmp(features[i]->URI, LV2_UI__resize))
+                resize = static_cast<const LV2UI_Resize*>(features[i]->data);
+            if (!std::strcmp(features[i]->URI, LV2_UI__touch))
+                touch = static_cast<const LV2UI_Touch*>(features[i]->data);
+        }
+        if (!parent || !write) return nullptr;
+        auto ui = std::unique_ptr<Lv2Ui>(new Lv2Ui(write, controller, touch));
+        ui->editor = editor::Editor::open(Effect(), reinterpret_cast<uintptr_t>(parent), 1.0, *ui,
+                                          ui->values.data());
+        if (!ui->editor) return nullptr;
+        *widget = reinterpret_cast<LV2UI_Widget>(uintptr_t(ui->editor->window()));
+        if (resize) resize->ui_resize(resize->handle, ui->editor->width(), ui->editor->height());
+        return ui.release();
+    }
+
     Lv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
         : write(write), controller(controller), touch(touch) {
         for (int32_t i = 0; i < Effect().numParameters; ++i)
