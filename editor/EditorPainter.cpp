@@ -201,10 +201,9 @@ void paintEchoes(Canvas& c, const Box& view, const EchoPicture& picture) {
         c.colour(kPanel);
         c.fill({left, bottom - height, width, height});
         c.colour(kQuiet);
-        c.text(lanes == 1  ? "Out"
-               : lane == 0 ? "L"
-                           : "R",
-               view.x + 8.0, y0 + laneHeight / 2.0, 12.0);
+        // The output's name at the bottom left, clear of the level scale.
+        const char* const output = lanes == 1 ? "Out" : lane == 0 ? "L" : "R";
+        c.text(output, view.x + 8.0, bottom - 2.0, 12.0);
         for (const double db : {0.0, -20.0}) {
             c.colour(kQuiet, 0.4);
             c.line(left, yOf(db), left + width, yOf(db), 0.5);
