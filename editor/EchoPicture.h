@@ -9,7 +9,8 @@
 
 namespace ondrel::editor {
 
-// What the view shows of a render, at the rate and length the plot of a click render has.
+// The click is rendered at the demo click's rate, so that its echoes land on the same frames as
+// in a render of that file, and for this long.
 inline constexpr int kEchoRate = 44100;
 inline constexpr double kEchoSeconds = 4.0;
 
