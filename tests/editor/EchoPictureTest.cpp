@@ -156,5 +156,37 @@ TEST(EchoViewDelays, MovingDelay1MovesItsMarksAndOnlyThose) {
     EXPECT_TRUE(line2Before.empty() && line2After.empty());
 }
 
+TEST(EchoViewSweep, AnAutoPannedLinesEchoesSplitAsItsSweepSays) {
+    const EditorEffect& effect = ondrelEditor();
+    // Line 1 swept across the full width, line 2 far left; no filter, so each echo is one frame.
+    const std::vector<float> values =
+        valuesOf(effect, {{"Pan 1", 1.0f}, {"Pan 2", 0.0f}, {"Feedback 1", 0.7f}});
+    const EchoPicture picture = echoPicture(effect, values.data());
+    ASSERT_EQ(picture.sweeps.size(), 2u);
+    ASSERT_FALSE(picture.sweeps[0].empty());
+    EXPECT_TRUE(picture.sweeps[1].empty());
+    const std::vector<float>& sweep = picture.sweeps[0];
+    int checked = 0;
+    for (const EchoMark& right : picture.marks) {
+        if (right.channel != 1 || right.line != 0) continue;
+        EXPECT_EQ(right.side, Side::kSwept);
+        for (const EchoMark& left : picture.marks) {
+            if (left.channel != 0 || left.seconds != right.seconds || left.line != 0) continue;
+            // The right output takes m of the tap, the left 2 - m: m lies between the sweep's
+            // values either side of the echo.
+            const double ratio = std::pow(10.0, (right.levelDb - left.levelDb) / 20.0);
+            const double m = 2.0 * ratio / (1.0 + ratio);
+            const auto i = std::size_t(right.seconds / picture.sweepSeconds);
+            ASSERT_LT(i + 1, sweep.size());
+            const double low = std::min(sweep[i], sweep[i + 1]) - 1e-4;
+            const double high = std::max(sweep[i], sweep[i + 1]) + 1e-4;
+            EXPECT_GE(m, low) << "at " << right.seconds << " s";
+            EXPECT_LE(m, high) << "at " << right.seconds << " s";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 4);
+}
+
 }  // namespace
 }  // namespace ondrel::editor
