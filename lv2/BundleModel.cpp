@@ -62,7 +62,7 @@ std::vector<Preset> distinctPrograms(const DescribedEffect& effect) {
 BundleModel describeBundle(const DescribedEffect& effect, const char* uri, const std::string& name,
                            const std::string& binary) {
     const EffectDescription& described = effect.description();
-    BundleModel bundle{uri, name, binary, described.numInputs, described.numOutputs, {}, {}};
+    BundleModel bundle{uri, name, binary, described.numInputs, described.numOutputs, {}, {}, {}, {}};
     for (int32_t index = 0; index < described.numParameters; ++index)
         bundle.controls.push_back(controlPort(effect.parameter(index)));
     bundle.presets = distinctPrograms(effect);

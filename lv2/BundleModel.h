@@ -40,6 +40,9 @@ struct BundleModel {
     int32_t numOutputs = 0;
     std::vector<ControlPort> controls;
     std::vector<Preset> presets;  // one per distinct program, program 0 first
+    // The editor: an X11 UI in a binary of its own; none while uiBinary is empty.
+    std::string uiUri;
+    std::string uiBinary;
 };
 
 BundleModel describeBundle(const DescribedEffect& effect, const char* uri, const std::string& name,

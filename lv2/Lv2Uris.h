@@ -5,5 +5,8 @@ namespace ondrel::lv2 {
 
 inline constexpr char kOndrelUri[] = "urn:ondrel:ondrel";
 inline constexpr char kOndrelLiteUri[] = "urn:ondrel:ondrel-lite";
+// Their editors, each a UI binary of its own.
+inline constexpr char kOndrelUiUri[] = "urn:ondrel:ondrel:ui";
+inline constexpr char kOndrelLiteUiUri[] = "urn:ondrel:ondrel-lite:ui";
 
 }  // namespace ondrel::lv2

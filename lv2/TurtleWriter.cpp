@@ -17,6 +17,7 @@ constexpr char kPrefixes[] =
     "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix time:  <http://lv2plug.in/ns/ext/time#> .\n"
+    "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
     "\n";
@@ -103,8 +104,9 @@ std::string pluginDescription(const BundleModel& bundle) {
     out << kPrefixes << "<" << bundle.uri << ">\n    a lv2:Plugin , lv2:DelayPlugin ;\n"
         << "    doap:name " << quoted(bundle.name) << " ;\n"
         << "    doap:license <http://opensource.org/licenses/MIT> ;\n"
-        << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
-        << "    lv2:port\n";
+        << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n";
+    if (!bundle.uiBinary.empty()) out << "    ui:ui <" << bundle.uiUri << "> ;\n";
+    out << "    lv2:port\n";
     int index = 0;
     for (int i = 0; i < bundle.numInputs; ++i, ++index) {
         audioPort(out, index, "lv2:InputPort", audioSymbol("in", i, bundle.numInputs),
@@ -151,6 +153,13 @@ std::string manifest(const BundleModel& bundle, const std::string& pluginTtl) {
         out << "\n"
             << presetUri(bundle, p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << bundle.uri
             << "> ;\n    rdfs:seeAlso <presets.ttl> .\n";
+    // The host's window to draw in and its idle calls are all the editor needs; it grows with
+    // ui:resize and tells a host of its gestures with ui:touch where they are offered.
+    if (!bundle.uiBinary.empty())
+        out << "\n<" << bundle.uiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << bundle.uiBinary
+            << "> ;\n    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"
+            << "    lv2:optionalFeature ui:resize , ui:touch ;\n"
+            << "    lv2:extensionData ui:idleInterface , ui:resize .\n";
     return out.str();
 }
 

@@ -9,6 +9,10 @@ ONDREL_PACKAGES+=(lv2-dev sordi lilv-utils lv2file ecasound)
 ONDREL_PACKAGES+=(qtractor)
 # The renderer's pictures, and cpack's .deb (file and dpkg-shlibdeps find what each file links).
 ONDREL_PACKAGES+=(libcairo2-dev file dpkg-dev)
+# The editor (Xlib and cairo), and its tests: Xvfb for a display, XTest and xdotool for the
+# mouse, xwininfo to find it, jalv.gtk3 on a JACK server of its own as a real host, valgrind
+# for what an editor leaves behind.
+ONDREL_PACKAGES+=(libx11-dev libxtst-dev xvfb xdotool x11-utils jalv jackd2 valgrind)
 # Another reader of the WAV files the renderer writes, strict about their headers.
 ONDREL_PACKAGES+=(sox)
 # The locales the texts' test sets, as a host may, to see that no text follows them.

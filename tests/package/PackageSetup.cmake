@@ -27,6 +27,14 @@ foreach(dependency libc6 libsndfile1)
   endif()
 endforeach()
 
+if(run_output MATCHES "libx11")
+  message(FATAL_ERROR "the .deb requires libX11, which only the editors need: ${run_output}")
+endif()
+run(dpkg-deb --field "${deb}" Recommends)
+if(NOT run_output MATCHES "^libx11-6")
+  message(FATAL_ERROR "the .deb does not recommend libx11-6 for the editors: ${run_output}")
+endif()
+
 # The renderer's libraries are those of this machine, which the build used.
 run(dpkg --root=${root} --log=${WORK_DIR}/dpkg.log --force-not-root --force-depends
     --install "${deb}")

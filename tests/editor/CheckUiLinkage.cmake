@@ -1,0 +1,25 @@
+# cmake -DREADELF=<readelf> -DUI=<file> -P CheckUiLinkage.cmake
+# Fails unless the LV2 UI binary names libX11 and libcairo, which it links, and otherwise only
+# the C library, the maths library and the dynamic loader: the C++ runtime is linked in.
+execute_process(COMMAND ${READELF} -d ${UI}
+  OUTPUT_VARIABLE table ERROR_VARIABLE error RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${READELF} failed on ${UI}: ${error}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" entries "${table}")
+set(names)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^.*\\[(.+)\\]$" "\\1" name "${entry}")
+  list(APPEND names "${name}")
+endforeach()
+foreach(wanted libX11.so.6 libcairo.so.2)
+  list(FIND names ${wanted} found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${UI} needs [${names}], without ${wanted}")
+  endif()
+endforeach()
+foreach(name IN LISTS names)
+  if(NOT name MATCHES "^(libX11\\.so\\.6|libcairo\\.so\\.2|libc\\.so\\.6|libm\\.so\\.6|ld-linux-[a-z0-9_-]+\\.so\\.[0-9]+)$")
+    message(FATAL_ERROR "${UI} needs [${names}]; only libX11, libcairo, libc, libm and the loader are expected")
+  endif()
+endforeach()
