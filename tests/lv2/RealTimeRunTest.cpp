@@ -27,10 +27,17 @@ TEST_P(Lv2RealTime, RunsWithChangingControlsAllocateNothing) {
     lv2.activate();
     const float odd[] = {NAN, -INFINITY, INFINITY, -3.0f, 1e9f, 0.5f, 7.25f};
 
+    // A tempo from the host's transport now and then, Host Tempo (the last control) on and off.
+    const double tempi[] = {90.0, 140.5, 20.0, 400.0, 97.5};
+    lv2.sendTempo(120.0);
+    lv2.run(in, out, 64);
+
     test::allocations::startCounting();
     for (int k = 0; k < 200; ++k) {
         for (int i = 0; i < effect.numControls(); ++i)
             lv2.control(i) = k % 2 ? odd[(k + i) % std::size(odd)] : effect.defaults[i] + k % 5;
+        lv2.control(effect.numControls() - 1) = float(k / 3 % 2);
+        if (k % 3 == 0) lv2.sendTempo(tempi[k / 3 % std::size(tempi)]);
         lv2.run(in, out, uint32_t(1 + k * 19 % 4096));
     }
     const test::allocations::Counts counts = test::allocations::stopCounting();
