@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ParameterDescription.h"
+#include "PortValue.h"
 #include "RenderCommand.h"
 #include "SoundFiles.h"
 #include "TapeDelay.h"
@@ -37,15 +38,19 @@ struct Setting {
 struct Settings {
     const char* name;
     std::vector<Setting> values;
+    // The session's tempo (0: Ardour's own); the VST 2 build gets it as --tempo.
+    double tempo = 0.0;
 };
 
 struct Vst3Effect {
     const char* name;
     const char* bundle;
     const char* classId;
+    const char* lv2Uri;
     const char* vst2;
     int outputs;
     const ParameterDescription* parameters;
+    int32_t numVst2Params;
     std::vector<Settings> settings;
 };
 
@@ -53,51 +58,58 @@ void PrintTo(const Vst3Effect& effect, std::ostream* os) { *os << effect.name; }
 
 // Stepped values lie well inside their steps, as in the LV2 hosts' test: Tempo 0.5023 is
 // 140 bpm, 0.306 is 97 bpm; Measure 0.56 is 1/8; Filter 0.2 is 12 dB digital, 0.9 18 dB analog.
-const Vst3Effect kOndrel{"Ondrel",
-                         ONDREL_VST3_BUNDLE,
-                         "565354515A52346F6E6472656C000000",
-                         ONDREL_PLUGIN,
-                         2,
-                         TapeDelay::kParameters,
-                         {{"AutoPanDigital",
-                           {{0, 0.5023f},
-                            {1, 0.37f},
-                            {2, 0.56f},
-                            {3, 0.08f},
-                            {4, 0.6f},
-                            {5, 0.45f},
-                            {6, 0.85f},
-                            {7, 0.5f},
-                            {8, 0.04f},
-                            {9, 0.14f},
-                            {10, 0.5f},
-                            {11, 0.6f},
-                            {12, 0.7f},
-                            {13, 0.65f},
-                            {14, 0.07f},
-                            {15, 0.2f},
-                            {16, 0.35f},
-                            {17, 0.55f}}},
-                          {"AnalogFeedback",
-                           {{0, 0.306f},
-                            {3, 0.2097f},
-                            {4, 0.7f},
-                            {6, 0.1f},
-                            {7, 0.9f},
-                            {8, 0.135f},
-                            {9, 0.2f},
-                            {10, 0.65f},
-                            {15, 0.9f},
-                            {16, 0.3f},
-                            {17, 0.6f}}}}};
+const Vst3Effect kOndrel{
+    "Ondrel",
+    ONDREL_VST3_BUNDLE,
+    "565354515A52346F6E6472656C000000",
+    "urn:ondrel:ondrel",
+    ONDREL_PLUGIN,
+    2,
+    TapeDelay::kParameters,
+    TapeDelay::kNumVst2Params,
+    {{"AutoPanDigital",
+      {{0, 0.5023f},
+       {1, 0.37f},
+       {2, 0.56f},
+       {3, 0.08f},
+       {4, 0.6f},
+       {5, 0.45f},
+       {6, 0.85f},
+       {7, 0.5f},
+       {8, 0.04f},
+       {9, 0.14f},
+       {10, 0.5f},
+       {11, 0.6f},
+       {12, 0.7f},
+       {13, 0.65f},
+       {14, 0.07f},
+       {15, 0.2f},
+       {16, 0.35f},
+       {17, 0.55f}}},
+     {"AnalogFeedback",
+      {{0, 0.306f},
+       {3, 0.2097f},
+       {4, 0.7f},
+       {6, 0.1f},
+       {7, 0.9f},
+       {8, 0.135f},
+       {9, 0.2f},
+       {10, 0.65f},
+       {15, 0.9f},
+       {16, 0.3f},
+       {17, 0.6f}}},
+     // Host Tempo on in a session at 100 bpm: Tempo and Fine say 140.
+     {"HostTempo100", {{0, 0.5023f}, {3, 0.08f}, {4, 0.6f}, {9, 0.14f}, {18, 1.0f}}, 100.0}}};
 
 const Vst3Effect kOndrelLite{
     "OndrelLite",
     ONDREL_LITE_VST3_BUNDLE,
     "565354515A52356F6E6472656C6C6974",
+    "urn:ondrel:ondrel-lite",
     ONDREL_LITE_PLUGIN,
     1,
     TapeDelayCI::kParameters,
+    TapeDelayCI::kNumVst2Params,
     {{"Digital",
       {{0, 0.5023f},
        {1, 0.37f},
@@ -109,7 +121,8 @@ const Vst3Effect kOndrelLite{
        {7, 0.35f},
        {8, 0.55f}}},
      {"AnalogFeedback",
-      {{0, 0.306f}, {3, 0.2097f}, {4, 0.85f}, {5, 0.6f}, {6, 0.9f}, {7, 0.2f}, {8, 0.8f}}}}};
+      {{0, 0.306f}, {3, 0.2097f}, {4, 0.85f}, {5, 0.6f}, {6, 0.9f}, {7, 0.2f}, {8, 0.8f}}},
+     {"HostTempo100", {{0, 0.5023f}, {3, 0.08f}, {4, 0.7f}, {9, 1.0f}}, 100.0}}};
 
 std::string text(double value) {
     char buffer[32];
@@ -123,6 +136,11 @@ double ardourValue(const Vst3Effect& effect, const Setting& setting) {
     const ParameterDescription& description = effect.parameters[setting.index];
     return description.isStepped() ? double(description.stepOf(setting.value))
                                    : double(setting.value);
+}
+
+// An LV2 control takes the port value: the number a stepped parameter shows.
+double lv2Value(const Vst3Effect& effect, const Setting& setting) {
+    return lv2::portValue(effect.parameters[setting.index], setting.value);
 }
 
 // The value after "key" on each line that starts with it.
@@ -180,47 +198,31 @@ class ArdourVst3Session : public ::testing::TestWithParam<Vst3Effect> {
         return runCommand("env", arguments, folder.path());
     }
 
-    std::string bundleCopy(const Vst3Effect& effect) const {
-        return (fs::path(vst3Folder) / fs::path(effect.bundle).filename()).string();
-    }
-
-    const TemporaryFolder folder;
-    const std::string home = folder / "home";
-    const std::string vst3Folder = folder / "vst3";
-};
-
-TEST_P(ArdourVst3Session, ScannerIndexesTheBundleByItsClassId) {
-    const Vst3Effect& effect = GetParam();
-    const CommandResult result = scan(bundleCopy(effect));
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    const std::string all = result.out + result.err;
-    EXPECT_NE(all.find("Found Plugin: " + std::string(effect.name)), std::string::npos) << all;
-    EXPECT_NE(all.find("uid=\"" + std::string(effect.classId) + "\" name=\"" + effect.name + "\""),
-              std::string::npos)
-        << all;
-    EXPECT_NE(all.find("n_inputs=\"1\" n_outputs=\"" + std::to_string(effect.outputs) + "\""),
-              std::string::npos)
-        << all;
-}
-
-TEST_P(ArdourVst3Session, RendersAsOndrelRenderDoes) {
-    const Vst3Effect& effect = GetParam();
-    for (const Vst3Effect* each : {&kOndrel, &kOndrelLite}) {
-        const CommandResult scanned = scan(bundleCopy(*each));
-        ASSERT_EQ(scanned.exitStatus, 0) << scanned.out << scanned.err;
-    }
-
-    int session = 0;
-    for (const Settings& settings : effect.settings) {
+    // Ardour's render of Ardour's own noise through the plug-in, against ondrel-render's VST 2
+    // render of the same input at the same settings, sample for sample.
+    void rendersAsOndrelRenderDoes(const Vst3Effect& effect, const Settings& settings,
+                                   const std::string& plugin,
+                                   double (*ardourValueOf)(const Vst3Effect&, const Setting&),
+                                   const std::vector<std::string>& environment) {
         SCOPED_TRACE(settings.name);
         std::vector<std::string> lua = ardourEnvironment();
+        lua.insert(lua.end(), environment.begin(), environment.end());
         lua.insert(lua.end(), {ARDOUR_LUA, ARDOUR_RENDER_SCRIPT,
-                               folder / ("session" + std::to_string(++session)), effect.classId,
+                               folder / ("session" + std::to_string(++session)), plugin,
                                std::to_string(kInputFrames), std::to_string(kOutputFrames)});
         std::vector<std::string> render{"--plugin", effect.vst2, "--tail", "0"};
+        if (settings.tempo > 0.0) {
+            lua.push_back("tempo=" + text(settings.tempo));
+            render.insert(render.end(), {"--tempo", text(settings.tempo)});
+        }
         for (const Setting& s : settings.values) {
-            lua.push_back(std::to_string(s.index) + "=" + text(ardourValue(effect, s)));
-            render.insert(render.end(), {"--set", std::to_string(s.index) + "=" + text(s.value)});
+            lua.push_back(std::to_string(s.index) + "=" + text(ardourValueOf(effect, s)));
+            // Host Tempo is not among the VST 2 build's parameters: --tempo stands for it and
+            // sets Tempo and Fine (0 and 1), which the session's tempo overrides.
+            const bool followsTheSession = settings.tempo > 0.0 && s.index <= 1;
+            if (s.index < effect.numVst2Params && !followsTheSession)
+                render.insert(render.end(),
+                              {"--set", std::to_string(s.index) + "=" + text(s.value)});
         }
         const CommandResult ardour = runCommand("env", lua, folder.path());
         ASSERT_EQ(ardour.exitStatus, 0) << ardour.out << ardour.err;
@@ -257,6 +259,49 @@ TEST_P(ArdourVst3Session, RendersAsOndrelRenderDoes) {
             }
         }
     }
+
+    int session = 0;
+
+    std::string bundleCopy(const Vst3Effect& effect) const {
+        return (fs::path(vst3Folder) / fs::path(effect.bundle).filename()).string();
+    }
+
+    const TemporaryFolder folder;
+    const std::string home = folder / "home";
+    const std::string vst3Folder = folder / "vst3";
+};
+
+TEST_P(ArdourVst3Session, ScannerIndexesTheBundleByItsClassId) {
+    const Vst3Effect& effect = GetParam();
+    const CommandResult result = scan(bundleCopy(effect));
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    const std::string all = result.out + result.err;
+    EXPECT_NE(all.find("Found Plugin: " + std::string(effect.name)), std::string::npos) << all;
+    EXPECT_NE(all.find("uid=\"" + std::string(effect.classId) + "\" name=\"" + effect.name + "\""),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("n_inputs=\"1\" n_outputs=\"" + std::to_string(effect.outputs) + "\""),
+              std::string::npos)
+        << all;
+}
+
+TEST_P(ArdourVst3Session, RendersAsOndrelRenderDoes) {
+    const Vst3Effect& effect = GetParam();
+    for (const Vst3Effect* each : {&kOndrel, &kOndrelLite}) {
+        const CommandResult scanned = scan(bundleCopy(*each));
+        ASSERT_EQ(scanned.exitStatus, 0) << scanned.out << scanned.err;
+    }
+    for (const Settings& settings : effect.settings)
+        rendersAsOndrelRenderDoes(effect, settings, effect.classId, ardourValue, {});
+}
+
+// The LV2 bundles in the same sessions, found through LV2_PATH, their controls set to port
+// values.
+TEST_P(ArdourVst3Session, Lv2BundleRendersAsOndrelRenderDoes) {
+    const Vst3Effect& effect = GetParam();
+    for (const Settings& settings : effect.settings)
+        rendersAsOndrelRenderDoes(effect, settings, effect.lv2Uri, lv2Value,
+                                  {"LV2_PATH=" ONDREL_LV2_BUNDLES});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, ArdourVst3Session, ::testing::Values(kOndrel, kOndrelLite),

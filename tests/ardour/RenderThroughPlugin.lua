@@ -1,13 +1,24 @@
--- Renders noise through a VST3 plug-in in an Ardour session, for ardour7-lua:
---   ardour7-lua RenderThroughPlugin.lua SESSION_FOLDER CLASS_ID INPUT_FRAMES OUTPUT_FRAMES [INDEX=VALUE]...
--- The plug-in is named by its class id (32 hex digits); each INDEX=VALUE sets a parameter to a
--- value in Ardour's units (a step number for stepped parameters). Prints "input PATH" for the
--- mono input and one "output PATH" per output channel, all 32-bit float WAV files at 48 kHz.
+-- Renders noise through a VST3 or LV2 plug-in in an Ardour session, for ardour7-lua:
+--   ardour7-lua RenderThroughPlugin.lua SESSION_FOLDER PLUGIN INPUT_FRAMES OUTPUT_FRAMES
+--               [tempo=BPM] [INDEX=VALUE]...
+-- The plug-in is a VST3 one named by its class id (32 hex digits) or an LV2 one by its URI; each
+-- INDEX=VALUE sets a parameter to a value in Ardour's units (a step number for stepped
+-- parameters, the port value for LV2); tempo=BPM sets the session's tempo. Prints "input PATH"
+-- for the mono input and one "output PATH" per output channel, all 32-bit float WAV files at
+-- 48 kHz.
 local folder, classId = arg[1], arg[2]
 local inputFrames, outputFrames = tonumber(arg[3]), tonumber(arg[4])
 assert(folder and classId and inputFrames and outputFrames, "usage: SESSION_FOLDER CLASS_ID INPUT_FRAMES OUTPUT_FRAMES [INDEX=VALUE]...")
 
 assert(create_session(folder, "render", 48000), "cannot create a session in " .. folder)
+local firstSetting = 5
+local tempo = arg[5] and string.match(arg[5], "^tempo=(.+)$")
+if tempo then
+	local map = Temporal.TempoMap.write_copy()
+	map:set_tempo(Temporal.Tempo(tonumber(tempo), tonumber(tempo), 4), Temporal.timepos_t(0))
+	Temporal.TempoMap.update(map)
+	firstSetting = 6
+end
 local track = Session:new_audio_track(1, 2, nil, 1, "Render", ARDOUR.PresentationInfo.max_order,
                                       ARDOUR.TrackMode.Normal, true, false):front()
 assert(track, "cannot add a track")
@@ -30,10 +41,11 @@ track:playlist():add_region(input, Temporal.timepos_t(0), 1, false, 0, 0, false)
 -- state on by however long this script takes; an inactive one leaves them fresh until the
 -- bounce runs them.
 track:set_active(false, nil)
-local plugin = ARDOUR.LuaAPI.new_plugin(Session, classId, ARDOUR.PluginType.VST3, "")
-assert(not plugin:isnil(), "no VST3 plug-in with class id " .. classId)
+local pluginType = string.match(classId, "^urn:") and ARDOUR.PluginType.LV2 or ARDOUR.PluginType.VST3
+local plugin = ARDOUR.LuaAPI.new_plugin(Session, classId, pluginType, "")
+assert(not plugin:isnil(), "no plug-in " .. classId)
 track:add_processor_by_index(plugin, 0, nil, true)
-for i = 5, #arg do
+for i = firstSetting, #arg do
 	local index, value = string.match(arg[i], "^(%d+)=(.+)$")
 	assert(index and tonumber(value), "not INDEX=VALUE: " .. arg[i])
 	assert(ARDOUR.LuaAPI.set_processor_param(plugin, tonumber(index), tonumber(value)),
