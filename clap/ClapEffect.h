@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -186,11 +187,15 @@ class ClapEffect {
                             uint32_t capacity) {
         const PluginCore& core = *self(p).core;
         const int32_t position = core.positionOf(id);
+        if (!text || capacity == 0 || position < 0) return false;
+        // A value that is not finite shows as the end it reads as (NaN as the lowest).
+        const ParameterDescription& parameter = core.parameter(position);
         float value = 0.0f;
-        if (!text || capacity == 0 || position < 0 ||
-            !effectValue(core.parameter(position), plain, value))
-            return false;
-        writeValueText(core.parameter(position), value, text, capacity);
+        effectValue(parameter,
+                    std::isfinite(plain) ? plain : plain > 0.0 ? maxPlain(parameter)
+                                                               : minPlain(parameter),
+                    value);
+        writeValueText(parameter, value, text, capacity);
         return true;
     }
 

@@ -243,11 +243,12 @@ class Vst3Effect final : public ComponentSide,
         info.unitId = 0;
         return kResultOk;
     }
+    // A value that is not finite shows as the end it reads as (NaN as the lowest).
     tresult getParamStringByValue(ParamID id, ParamValue value, String128 string) override {
         const int32_t position = core->positionOf(id);
+        if (!string || position < 0) return kInvalidArgument;
         float v = 0.0f;
-        if (!string || position < 0 || !effectValue(core->parameter(position), value, v))
-            return kInvalidArgument;
+        effectValue(core->parameter(position), std::isfinite(value) ? value : double(value > 0.0), v);
         char text[2 * kParameterTextSize];
         writeValueText(core->parameter(position), v, text, sizeof text);
         copyText(reinterpret_cast<TChar(&)[128]>(*string), text);

@@ -69,7 +69,10 @@ TEST_P(ClapGrid, APlainValueReadsAsTheStepItTruncatesTo) {
             EXPECT_EQ(plugin->textFor(position, plain).value_or("(refused)"),
                       valueText(p, p.stepValue(k)))
                 << p.symbol << " at " << plain;
-        EXPECT_FALSE(plugin->textFor(position, std::nan("")).has_value()) << p.symbol;
+        // A value that is not finite shows as the end it reads as: NaN as the lowest.
+        EXPECT_EQ(plugin->textFor(position, std::nan("")).value_or("(refused)"),
+                  valueText(p, p.stepValue(0)))
+            << p.symbol;
     }
 }
 

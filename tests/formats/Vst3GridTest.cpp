@@ -77,7 +77,9 @@ TEST_P(Vst3Grid, AValueReadsAsTheSettingWhoseShareHoldsIt) {
                 double(k))
                 << p.symbol << " at " << value;
         }
-        EXPECT_EQ(vst3Text(*plugin, position, std::nan("")), "") << p.symbol;
+        // A value that is not finite shows as the end it reads as: NaN as the lowest.
+        EXPECT_EQ(vst3Text(*plugin, position, std::nan("")), valueText(p, p.stepValue(0)))
+            << p.symbol;
     }
 }
 
