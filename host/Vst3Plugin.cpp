@@ -364,8 +364,8 @@ void Vst3Plugin::processBlock(float** inputs, float** outputs, int32_t from, int
     context.sampleRate = rate;
     context.projectTimeSamples = position;
     context.continousTimeSamples = position;
-    context.tempo = settings.transport.tempo;
-    context.projectTimeMusic = seconds * settings.transport.tempo / 60.0;
+    context.tempo = settings.transport.tempoAt(seconds);
+    context.projectTimeMusic = settings.transport.quartersAt(seconds);
     context.timeSigNumerator = settings.transport.numerator;
     context.timeSigDenominator = settings.transport.denominator;
     data.processContext = &context;

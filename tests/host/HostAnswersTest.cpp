@@ -31,7 +31,7 @@ HostSettings settings() {
     HostSettings s;
     s.sampleRate = 48000.0f;
     s.blockSize = 256;
-    s.transport = {90.0, 3, 4};
+    s.transport = {90.0, 3, 4, {}};
     return s;
 }
 
@@ -118,6 +118,7 @@ struct TimeCase {
     int64_t position;
     double quarters;
     double barStart;
+    double tempo = 0.0;  // 0: the transport's first
 };
 
 void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.what; }
@@ -131,19 +132,33 @@ TEST_P(TimeRecord, PlacesTheBlockInQuarterNotesAndBars) {
     EXPECT_EQ(time.sampleRate, c.sampleRate);
     EXPECT_DOUBLE_EQ(time.ppqPos, c.quarters);
     EXPECT_DOUBLE_EQ(time.barStartPos, c.barStart);
+    EXPECT_EQ(time.tempo, c.tempo > 0.0 ? c.tempo : c.transport.tempo);
     EXPECT_EQ(time.flags & kTransportChanged, 0);
 }
 
 // A bar of N/D holds 4N/D quarter notes.
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeRecord,
-    testing::Values(TimeCase{"Start", {120.0, 4, 4}, 44100.0, 0, 0.0, 0.0},
-                    TimeCase{"InTheSecondBar", {120.0, 4, 4}, 44100.0, 110250, 5.0, 4.0},
-                    TimeCase{"OnABarLine", {120.0, 4, 4}, 44100.0, 88200, 4.0, 4.0},
-                    TimeCase{"ThreeFour", {120.0, 3, 4}, 44100.0, 110250, 5.0, 3.0},
-                    TimeCase{"SixEight", {60.0, 6, 8}, 48000.0, 336000, 7.0, 6.0},
-                    TimeCase{"SevenEight", {90.0, 7, 8}, 96000.0, 320000, 5.0, 3.5},
-                    TimeCase{"TwoTwo", {150.0, 2, 2}, 22050.0, 88200, 10.0, 8.0}),
+    testing::Values(
+        TimeCase{"Start", {120.0, 4, 4, {}}, 44100.0, 0, 0.0, 0.0},
+        TimeCase{"InTheSecondBar", {120.0, 4, 4, {}}, 44100.0, 110250, 5.0, 4.0},
+        TimeCase{"OnABarLine", {120.0, 4, 4, {}}, 44100.0, 88200, 4.0, 4.0},
+        TimeCase{"ThreeFour", {120.0, 3, 4, {}}, 44100.0, 110250, 5.0, 3.0},
+        TimeCase{"SixEight", {60.0, 6, 8, {}}, 48000.0, 336000, 7.0, 6.0},
+        TimeCase{"SevenEight", {90.0, 7, 8, {}}, 96000.0, 320000, 5.0, 3.5},
+        TimeCase{"TwoTwo", {150.0, 2, 2, {}}, 22050.0, 88200, 10.0, 8.0},
+        // 2 s at 120 bpm, then 1 s at 60: 4 + 1 quarter notes.
+        TimeCase{
+            "AfterATempoChange", {120.0, 4, 4, {{2.0, 60.0}}}, 44100.0, 132300, 5.0, 4.0, 60.0},
+        TimeCase{
+            "BeforeATempoChange", {120.0, 4, 4, {{2.0, 60.0}}}, 44100.0, 44100, 2.0, 0.0, 120.0},
+        TimeCase{"AfterTwoChanges",
+                 {100.0, 3, 4, {{1.2, 150.0}, {1.6, 90.0}}},
+                 48000.0,
+                 144000,
+                 2.0 + 1.0 + 2.1,
+                 3.0,
+                 90.0}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
