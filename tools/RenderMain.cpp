@@ -8,6 +8,7 @@
 #include "EchoPlot.h"
 #include "FileRenderer.h"
 #include "InterruptCleanup.h"
+#include "OutputFile.h"
 #include "OutputPath.h"
 #include "ParameterListing.h"
 #include "Plugin.h"
@@ -67,7 +68,12 @@ int renderInputToOutput(const RenderOptions& options) {
     if (plugin->numOutputs() < 1) throw host::PluginLoadError("the plug-in has no outputs");
     reportInputMapping(input.channels(), plugin->numInputs());
 
-    SoundFileWriter output(outputTarget(options.output), plugin->numOutputs(), input.sampleRate(),
+    OutputFile outputFile(outputTarget(options.output));
+    if (!options.plot.empty() && !outputFile.writtenBeside()) {
+        throw CommandLineError("--plot: OUTPUT " + options.output +
+                               " is not a file, so it cannot be read back for the picture");
+    }
+    SoundFileWriter output(outputFile, plugin->numOutputs(), input.sampleRate(),
                            options.pcm24 ? SampleFormat::Pcm24 : SampleFormat::Float32);
     ProgressBar progress;
     EchoGap echoGap{};
@@ -99,7 +105,8 @@ int renderInputToOutput(const RenderOptions& options) {
                      "renders exactly that long)\n",
                      TailRule::kUnknownGapSeconds);
     }
-    output.commit();
+    output.finish();
+    outputFile.commit();
     if (!options.plot.empty()) {
         drawEchoPlot({{options.output, readRecording(options.output)}}, options.plot);
     }
