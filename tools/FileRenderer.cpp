@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "InterruptCleanup.h"
-
 namespace ondrel::render {
 namespace {
 
@@ -154,7 +152,6 @@ RenderSummary renderFile(host::Plugin& plugin, SoundFileReader& input, SoundFile
     // Some plug-ins go wrong on a short block, so every block is whole: the input's last one is
     // padded with silence, which is where the tail begins, and the output is trimmed.
     auto processBlock = [&] {
-        const PluginCall call;
         plugin.process(inputs.channels(), outputs.channels(), int32_t(blockSize));
     };
     // Writes frames frames of the block from offset on, less those still within the latency.

@@ -43,16 +43,24 @@ TEST_P(Interrupted, LeavesNoFileAndEndsByTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Interrupted,
-    testing::Values(InterruptCase{"CtrlC", FAKE_SENDS_SIGINT, SIGINT, "interrupted"},
-                    InterruptCase{"Terminated", FAKE_SENDS_SIGTERM, SIGTERM, "terminated"},
-                    InterruptCase{"HungUp", FAKE_SENDS_SIGHUP, SIGHUP, "the terminal hung up"},
-                    InterruptCase{"Quit", FAKE_SENDS_SIGQUIT, SIGQUIT, "quit"},
-                    InterruptCase{"PluginCrashes", FAKE_CRASHES, SIGSEGV,
-                                  "the plug-in crashed (segmentation fault)"},
-                    // The handler runs on a stack of its own.
-                    InterruptCase{"PluginOverflowsItsStack", FAKE_OVERFLOWS_STACK, SIGSEGV,
-                                  "the plug-in crashed (segmentation fault)"},
-                    InterruptCase{"PluginAborts", FAKE_ABORTS, SIGABRT, "the plug-in aborted"}),
+    testing::Values(
+        InterruptCase{"CtrlC", FAKE_SENDS_SIGINT, SIGINT, "interrupted"},
+        InterruptCase{"Terminated", FAKE_SENDS_SIGTERM, SIGTERM, "terminated"},
+        InterruptCase{"HungUp", FAKE_SENDS_SIGHUP, SIGHUP, "the terminal hung up"},
+        InterruptCase{"Quit", FAKE_SENDS_SIGQUIT, SIGQUIT, "quit"},
+        InterruptCase{"PluginCrashes", FAKE_CRASHES, SIGSEGV,
+                      "the plug-in fake_crashes.so crashed (segmentation fault)"},
+        InterruptCase{"PluginOverflowsItsStack", FAKE_OVERFLOWS_STACK, SIGSEGV,
+                      "the plug-in fake_overflows_stack.so crashed (segmentation "
+                      "fault)"},
+        InterruptCase{"PluginCrashesOnItsThread", FAKE_CRASHES_ON_THREAD, SIGSEGV,
+                      "the plug-in fake_crashes_on_thread.so crashed (segmentation "
+                      "fault)"},
+        // No signal stack of ours is on the plug-in's own thread.
+        InterruptCase{"PluginOverflowsItsThreadsStack", FAKE_OVERFLOWS_STACK_ON_THREAD, SIGSEGV,
+                      "the plug-in fake_overflows_stack_on_thread.so crashed "
+                      "(segmentation fault)"},
+        InterruptCase{"PluginAborts", FAKE_ABORTS, SIGABRT, "the plug-in fake_aborts.so aborted"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 void waitForFile(const std::string& path) {
@@ -100,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignalledTwice,
                                          TwiceCase{"Terminated", SIGTERM, "terminated"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// A crash outside any call into the plug-in is the renderer's own.
-TEST(InterruptCleanupDeathTest, NamesTheRendererWhenNoPluginCallRuns) {
+// The plug-in runs in another process: a crash in this one is the renderer's own.
+TEST(InterruptCleanupDeathTest, NamesTheRendererForItsOwnCrash) {
     EXPECT_EXIT(
         {
             ondrel::render::installInterruptCleanup();

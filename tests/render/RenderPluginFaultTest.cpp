@@ -1,0 +1,120 @@
+// Whatever a plug-in does, ondrel-render keeps its output whole or leaves none: a plug-in that
+// calls exit(), hangs past --timeout, is not a complete library, or crashes only once the render
+// is complete.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RenderCommand.h"
+#include "SoundFiles.h"
+
+namespace {
+
+using namespace ondrel::testing;
+
+constexpr int kFailure = 1;
+
+std::string nameOf(const std::string& path) { return std::filesystem::path(path).filename(); }
+
+struct FaultCase {
+    const char* what;
+    const char* plugin;
+    std::vector<std::string> options;
+    const char* happened;  // after "the plug-in NAME "
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
+
+class PluginFault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(PluginFault, RemovesTheUnfinishedFileAndFails) {
+    const auto& c = GetParam();
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 4410), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    std::vector<std::string> arguments = {"--plugin", c.plugin};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.insert(arguments.end(), {"in.wav", "out.wav"});
+    const auto result = runRender(arguments, folder.path());
+    EXPECT_EQ(result.exitStatus, kFailure);
+    EXPECT_EQ(result.err, "ondrel-render: the plug-in " + nameOf(c.plugin) + " " + c.happened +
+                              "; the unfinished output was removed\n");
+    EXPECT_EQ(result.out, "");
+    std::filesystem::remove(folder / "busy");
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"in.wav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PluginFault,
+    testing::Values(
+        // exit(0) must not pass for a finished render.
+        FaultCase{"ExitsWithZero", FAKE_EXITS, {}, "exited (status 0) during the render"},
+        FaultCase{
+            "ExitsWithAFailure", FAKE_EXITS_FAILING, {}, "exited (status 3) during the render"},
+        FaultCase{"HangsPastTheTimeout",
+                  FAKE_SPINS,
+                  {"--timeout", "0.5"},
+                  "did not finish within 0.5 s (--timeout)"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// ZaMaximX2.clap crashes in suspend, after its last block: the render is complete by then.
+TEST(PluginFaultInTeardown, KeepsTheFinishedFileAndSaysSo) {
+    TemporaryFolder folder;
+    const Sound input = impulse(1, 44100, 4410);
+    writeSound(folder / "in.wav", input, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const auto result = runRender(
+        {"--plugin", FAKE_CRASHES_IN_TEARDOWN, "--tail", "0", "in.wav", "out.wav"}, folder.path());
+    EXPECT_EQ(result.exitStatus, kFailure);
+    EXPECT_EQ(result.err, "ondrel-render: the plug-in " + nameOf(FAKE_CRASHES_IN_TEARDOWN) +
+                              " crashed (segmentation fault) while it was unloaded; the output "
+                              "is complete\n");
+    const Sound output = readSound(folder / "out.wav");
+    ASSERT_EQ(output.frames(), input.frames());
+    EXPECT_EQ(output.at(0, 0), 0.5f);
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+struct CutCase {
+    const char* what;
+    const char* library;
+    const char* name;
+    long keptBytesDivisor;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.what; }
+
+class CutLibrary : public testing::TestWithParam<CutCase> {};
+
+// A library cut short dies of a bus error inside the loader, which is the file's fault.
+TEST_P(CutLibrary, CannotBeLoaded) {
+    const auto& c = GetParam();
+    if (access(c.library, R_OK) != 0) GTEST_SKIP() << c.library << " is not installed";
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 4410), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    std::ifstream whole(c.library, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
+    std::ofstream(folder / c.name, std::ios::binary)
+        << bytes.substr(0, bytes.size() / std::size_t(c.keptBytesDivisor));
+    const auto result = runRender({"--plugin", c.name, "in.wav", "out.wav"}, folder.path());
+    EXPECT_EQ(result.exitStatus, kFailure);
+    EXPECT_EQ(result.err.rfind("ondrel-render: cannot load ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(std::string(c.name) + ": "), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{c.name, "in.wav"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutLibrary,
+                         testing::Values(CutCase{"Vst2Half", FAKE_ASKS_HOST, "cut.so", 2},
+                                         CutCase{"Vst2Tenth", FAKE_ASKS_HOST, "cut.so", 10},
+                                         CutCase{"Vst2Fiftieth", FAKE_ASKS_HOST, "cut.so", 50},
+                                         CutCase{"ClapHalf", "/usr/lib/clap/ZamDelay.clap",
+                                                 "cut.clap", 2}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
