@@ -76,16 +76,32 @@ struct ByteReader {
     }
 };
 
-std::vector<uint32_t> portChannels(const clap::Plugin* plugin, const clap::PluginAudioPorts* ports,
-                                   bool isInput) {
-    std::vector<uint32_t> channels;
-    if (!ports) return channels;
+std::vector<clap::AudioPortInfo> portsOf(const clap::Plugin* plugin,
+                                         const clap::PluginAudioPorts* ports, bool isInput) {
+    std::vector<clap::AudioPortInfo> infos;
+    if (!ports) return infos;
     const uint32_t count = ports->count(plugin, isInput);
     for (uint32_t i = 0; i < count; ++i) {
         clap::AudioPortInfo info{};
-        channels.push_back(ports->get(plugin, i, isInput, &info) ? info.channelCount : 0);
+        if (!ports->get(plugin, i, isInput, &info)) info = clap::AudioPortInfo{};
+        infos.push_back(info);
     }
+    return infos;
+}
+
+std::vector<uint32_t> channelsOf(const std::vector<clap::AudioPortInfo>& ports) {
+    std::vector<uint32_t> channels;
+    for (const clap::AudioPortInfo& port : ports) channels.push_back(port.channelCount);
     return channels;
+}
+
+std::vector<InputBus> inputBusesOf(const std::vector<clap::AudioPortInfo>& ports) {
+    std::vector<InputBus> buses;
+    for (const clap::AudioPortInfo& port : ports) {
+        buses.push_back({std::string(port.name, strnlen(port.name, sizeof port.name)),
+                         int32_t(port.channelCount), (port.flags & clap::kAudioPortIsMain) != 0});
+    }
+    return buses;
 }
 
 int32_t sum(const std::vector<uint32_t>& values) {
@@ -148,8 +164,10 @@ void ClapPlugin::create(const std::string& path) {
     latencyExtension = extension<clap::PluginLatency>(clap::kLatencyId);
     tail = extension<clap::PluginTail>(clap::kTailId);
     const auto* ports = extension<clap::PluginAudioPorts>(clap::kAudioPortsId);
-    inputPortChannels = portChannels(plugin, ports, true);
-    outputPortChannels = portChannels(plugin, ports, false);
+    const std::vector<clap::AudioPortInfo> inputs = portsOf(plugin, ports, true);
+    inputPorts = inputBusesOf(inputs);
+    inputPortChannels = channelsOf(inputs);
+    outputPortChannels = channelsOf(portsOf(plugin, ports, false));
     inputChannels = sum(inputPortChannels);
     outputChannels = sum(outputPortChannels);
     const uint32_t count = params ? params->count(plugin) : 0;

@@ -34,6 +34,8 @@ class ClapPlugin final : public Plugin {
     // The channels of every port, in port order.
     int32_t numInputs() const override { return inputChannels; }
     int32_t numOutputs() const override { return outputChannels; }
+    // Its input ports, main where flagged so.
+    std::vector<InputBus> inputBuses() const override { return inputPorts; }
     // As the plug-in reported it when last activated.
     int32_t latency() const override { return latencyFrames; }
     bool wantsMidi() const override { return false; }
@@ -99,6 +101,7 @@ class ClapPlugin final : public Plugin {
     const clap::PluginLatency* latencyExtension = nullptr;
     const clap::PluginTail* tail = nullptr;
     std::vector<clap::ParamInfo> infos;
+    std::vector<InputBus> inputPorts;
     std::vector<uint32_t> inputPortChannels;
     std::vector<uint32_t> outputPortChannels;
     int32_t inputChannels = 0;

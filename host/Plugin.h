@@ -20,6 +20,14 @@ struct HostSettings {
 
 enum class PluginFormat { kVst2, kVst3, kClap };
 
+// An input bus (VST 3) or port (CLAP) as the plug-in describes it: a main one takes the
+// signal, any other (a side chain) a signal of its own.
+struct InputBus {
+    std::string name;
+    int32_t channels = 0;
+    bool main = true;
+};
+
 class Plugin {
   public:
     virtual ~Plugin() = default;
@@ -33,6 +41,9 @@ class Plugin {
     virtual int32_t numPrograms() const = 0;
     virtual int32_t numInputs() const = 0;
     virtual int32_t numOutputs() const = 0;
+    // Every input bus, in the order their channels come in process()'s inputs; a VST 2
+    // plug-in's inputs are one main bus.
+    virtual std::vector<InputBus> inputBuses() const { return {{"", numInputs(), true}}; }
     // Frames the output lags the input, as the plug-in reports it at the moment.
     virtual int32_t latency() const = 0;
     virtual bool wantsMidi() const = 0;

@@ -48,8 +48,8 @@ int reported(const std::function<int()>& work) {
     }
 }
 
-void reportInputMapping(int fileChannels, int pluginInputs) {
-    const std::string mapping = inputMapping(fileChannels, pluginInputs);
+void reportInputMapping(int fileChannels, const std::vector<host::InputBus>& buses) {
+    const std::string mapping = inputMapping(fileChannels, buses);
     if (!mapping.empty()) std::fprintf(stderr, "ondrel-render: %s\n", mapping.c_str());
 }
 
@@ -84,7 +84,7 @@ int renderInChild(const std::string& pluginPath, const RenderOptions& options,
     const float sampleRate = float(input.sampleRate());
     auto plugin = loadAndSetUp(pluginPath, options, sampleRate, process);
     if (plugin->numOutputs() < 1) throw host::PluginLoadError("the plug-in has no outputs");
-    reportInputMapping(input.channels(), plugin->numInputs());
+    reportInputMapping(input.channels(), plugin->inputBuses());
 
     SoundFileWriter output(outputFile, plugin->numOutputs(), input.sampleRate(),
                            options.pcm24 ? SampleFormat::Pcm24 : SampleFormat::Float32);
