@@ -278,7 +278,8 @@ bool Vst3Plugin::wantsMidi() const { return componentObject->getBusCount(kEvent,
 
 std::optional<int64_t> Vst3Plugin::tailFrames() const {
     const uint32_t tail = processorObject->getTailSamples();
-    if (tail == kInfiniteTail) return std::nullopt;
+    // kNoTail is every Debian VST 3's answer, delays included: as unknown as VST 2's 0.
+    if (tail == kInfiniteTail || tail == kNoTail) return std::nullopt;
     return int64_t(tail);
 }
 

@@ -46,7 +46,7 @@ class Vst3Plugin final : public Plugin {
     // As the processor answered at resume or when the controller reported a change.
     int32_t latency() const override { return handler.latency.load(std::memory_order_relaxed); }
     bool wantsMidi() const override;
-    // getTailSamples: empty when the plug-in says its tail never ends.
+    // getTailSamples: empty when the plug-in says its tail never ends, or answers kNoTail.
     std::optional<int64_t> tailFrames() const override;
 
     std::string parameterName(int32_t index) const override;
