@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "PluginLoadError.h"
@@ -228,8 +229,19 @@ double ClapPlugin::plainValue(int32_t index) const {
     return value;
 }
 
+int32_t ClapPlugin::parameterSteps(int32_t index) const {
+    const clap::ParamInfo& parameter = info(index);
+    if (!(parameter.flags & (clap::kParamIsStepped | clap::kParamIsEnum))) return 0;
+    const double steps = std::round(parameter.maxValue - parameter.minValue);
+    return steps >= 1.0 && steps < double(INT32_MAX) ? int32_t(steps) : 0;
+}
+
 float ClapPlugin::parameter(int32_t index) const {
     const clap::ParamInfo& parameter = info(index);
+    if (const int32_t steps = parameterSteps(index)) {
+        const double setting = std::round(plainValue(index) - parameter.minValue);
+        return float(std::clamp(setting, 0.0, double(steps)) / double(steps));
+    }
     const double range = parameter.maxValue - parameter.minValue;
     if (!(range > 0.0)) return 0.0f;
     return float((plainValue(index) - parameter.minValue) / range);
@@ -237,6 +249,11 @@ float ClapPlugin::parameter(int32_t index) const {
 
 void ClapPlugin::setParameter(int32_t index, float value) {
     const clap::ParamInfo& parameter = info(index);
+    if (const int32_t steps = parameterSteps(index)) {
+        const double setting = std::min(std::floor(double(value) * (steps + 1.0)), double(steps));
+        setPlainValue(index, parameter.minValue + std::max(setting, 0.0));
+        return;
+    }
     const double plain =
         parameter.minValue + double(value) * (parameter.maxValue - parameter.minValue);
     setPlainValue(index, std::clamp(plain, parameter.minValue, parameter.maxValue));

@@ -46,10 +46,13 @@ class ClapPlugin final : public Plugin {
     // CLAP puts any unit into the value's text.
     std::string parameterLabel(int32_t) const override { return ""; }
     std::string parameterDisplay(int32_t index) const override;
-    // The plain range mapped onto 0..1 in proportion; a stepped parameter's plug-in truncates
-    // the plain value to its step, as CLAP has it.
+    // The plain range mapped onto 0..1 in proportion. A stepped (or enum) parameter takes whole
+    // numbers only: as on VST 3's grid, value v is setting floor(v (S + 1)) of S + 1, and
+    // setting k reads k/S.
     float parameter(int32_t index) const override;
     void setParameter(int32_t index, float value) override;
+    int32_t parameterSteps(int32_t index) const override;
+    std::optional<double> plainParameter(int32_t index) const override { return plainValue(index); }
 
     int32_t program() const override { return 0; }
     void setProgram(int32_t) override {}

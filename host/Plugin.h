@@ -57,6 +57,14 @@ class Plugin {
     // Values normalised to 0..1, as a VST 2 host exchanges them.
     virtual float parameter(int32_t index) const = 0;
     virtual void setParameter(int32_t index, float value) = 0;
+    // S for a parameter whose plug-in takes S + 1 whole settings, setting k at value k/S; 0 for
+    // one the host hands over as it is.
+    virtual int32_t parameterSteps(int32_t) const { return 0; }
+    // Why the host must not set the parameter ("hidden", "read-only", "program change"), or
+    // null when it may.
+    virtual const char* parameterRestriction(int32_t) const { return nullptr; }
+    // The value in the plug-in's own terms, for formats that exchange those.
+    virtual std::optional<double> plainParameter(int32_t) const { return std::nullopt; }
 
     virtual int32_t program() const = 0;
     virtual void setProgram(int32_t program) = 0;

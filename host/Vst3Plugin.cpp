@@ -300,6 +300,14 @@ std::string Vst3Plugin::parameterDisplay(int32_t index) const {
     return utf8(text, 128);
 }
 
+const char* Vst3Plugin::parameterRestriction(int32_t index) const {
+    const int32_t flags = parameters[index].flags;
+    if (flags & kIsProgramChange) return "program change";
+    if (flags & kIsReadOnly) return "read-only";
+    if (flags & kIsHidden) return "hidden";
+    return nullptr;
+}
+
 float Vst3Plugin::parameter(int32_t index) const {
     return float(controllerObject->getParamNormalized(parameters[index].id));
 }

@@ -53,6 +53,9 @@ class Vst3Plugin final : public Plugin {
     std::string parameterLabel(int32_t index) const override;
     std::string parameterDisplay(int32_t index) const override;
     float parameter(int32_t index) const override;
+    // The flags that keep a host's hands off: meters, the plug-in's own settings (Buffer Size,
+    // Sample Rate, Latency) and the program list.
+    const char* parameterRestriction(int32_t index) const override;
     // The controller takes the value, and the next block gets it as a point at offset 0.
     void setParameter(int32_t index, float value) override;
     // The same at a frame of the next process call; false when its queue is full.

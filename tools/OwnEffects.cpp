@@ -1,5 +1,7 @@
 #include "OwnEffects.h"
 
+#include <cmath>
+
 #include "ClapIds.h"
 #include "ClassId.h"
 #include "TapeDelay.h"
@@ -40,7 +42,16 @@ float OwnParameters::hostValue(int32_t index, float value) const {
     const ParameterDescription& parameter = table[index];
     const int32_t lastStep = parameter.stepCount - 1;
     const int32_t step = parameter.stepOf(value);
-    return step >= lastStep ? 1.0f : float((double(step) + 0.5) / double(lastStep));
+    return step >= lastStep ? 1.0f : float(double(step) / double(lastStep));
+}
+
+float OwnParameters::tableValue(int32_t index, float value) const {
+    if (!clap || index >= count || !table[index].isStepped()) return value;
+    const ParameterDescription& parameter = table[index];
+    const int32_t lastStep = parameter.stepCount - 1;
+    const int32_t step = int32_t(std::lround(double(value) * lastStep));
+    // The host's value itself where the table reads it as the same setting.
+    return parameter.stepOf(value) == step ? value : parameter.stepValue(step);
 }
 
 OwnParameters ownParameters(const host::Plugin& plugin) {

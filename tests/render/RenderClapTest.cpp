@@ -4,6 +4,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OwnClap, ListsItsParametersWithTheBypass) {
     const auto result = runRender({"--list", "--plugin", "lite.clap"}, ".");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.out.find("Measure        0.800000  1/4"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("    9  Bypass         0.000000  Off"), std::string::npos)
+    EXPECT_TRUE(
+        std::regex_search(result.out, std::regex(R"(\n\s*2\s+Measure\s+0\.800000\s+1/4\s)")))
+        << result.out;
+    EXPECT_TRUE(std::regex_search(result.out, std::regex(R"(\n\s*9\s+Bypass\s+0\.000000\s+Off\s)")))
         << result.out;
 }
 
