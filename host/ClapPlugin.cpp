@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
+#include "ClapHostExtensions.h"
+#include "ClapHostSide.h"
 #include "PluginLoadError.h"
+#include "Transport.h"
 
 namespace ondrel::host {
 namespace {
@@ -14,9 +18,30 @@ namespace {
 constexpr std::size_t kMostPendingChanges = 4096;
 constexpr uint32_t kTextSize = 256;
 
-// The host asks nothing of the plug-in and offers no extension; plug-ins must cope with that.
-const void* noExtension(const clap::Host*, const char*) { return nullptr; }
+// A render restarts nothing, and processes and calls back only when it goes on.
 void ignoreRequest(const clap::Host*) {}
+
+// The time at a block's first frame, position frames after the start, as VST 2 plug-ins get it.
+clap::EventTransport transportAt(const Transport& transport, double sampleRate, int64_t position) {
+    const vst::TimeInfo time = timeAt(transport, sampleRate, position, position == 0);
+    clap::EventTransport event{};
+    event.header.size = sizeof event;
+    event.header.spaceId = clap::kCoreEventSpace;
+    event.header.type = clap::kEventTransport;
+    event.flags = clap::kTransportHasTempo | clap::kTransportHasBeatsTimeline |
+                  clap::kTransportHasSecondsTimeline | clap::kTransportHasTimeSignature |
+                  clap::kTransportIsPlaying;
+    event.songPositionBeats = std::llround(time.ppqPos * clap::kFixedPointFactor);
+    event.songPositionSeconds =
+        std::llround(double(position) / sampleRate * clap::kFixedPointFactor);
+    event.tempo = transport.tempo;
+    event.barStart = std::llround(time.barStartPos * clap::kFixedPointFactor);
+    const double quartersPerBar = 4.0 * transport.numerator / transport.denominator;
+    event.barNumber = int32_t(std::llround(time.barStartPos / quartersPerBar));
+    event.timeSignatureNumerator = uint16_t(transport.numerator);
+    event.timeSignatureDenominator = uint16_t(transport.denominator);
+    return event;
+}
 
 // The first count events of a vector, for the plug-in to read.
 struct EventList {
@@ -124,6 +149,7 @@ std::unique_ptr<ClapPlugin> ClapPlugin::load(const std::string& path,
     std::unique_ptr<ClapPlugin> plugin(new ClapPlugin(std::move(library), entry));
     plugin->sampleRate = settings.sampleRate;
     plugin->blockSize = settings.blockSize;
+    plugin->transport = settings.transport;
     plugin->create(path);
     return plugin;
 }
@@ -136,7 +162,7 @@ ClapPlugin::ClapPlugin(std::unique_ptr<SharedLibrary> library, const clap::Plugi
     host.vendor = "Ondrel";
     host.url = "";
     host.hostVersion = "1.0.0";
-    host.getExtension = noExtension;
+    host.getExtension = clapHostExtension;
     host.requestRestart = ignoreRequest;
     host.requestProcess = ignoreRequest;
     host.requestCallback = ignoreRequest;
@@ -164,6 +190,17 @@ void ClapPlugin::create(const std::string& path) {
     state = extension<clap::PluginState>(clap::kStateId);
     latencyExtension = extension<clap::PluginLatency>(clap::kLatencyId);
     tail = extension<clap::PluginTail>(clap::kTailId);
+    // A render has no real-time pressure: a plug-in may take its costlier paths.
+    if (const auto* render = extension<clap::PluginRender>(clap::kRenderId)) {
+        render->set(plugin, clap::kRenderOffline);
+    }
+    rescanPorts();
+    rescanParameters();
+    pending.reserve(kMostPendingChanges);
+}
+
+void ClapPlugin::rescanPorts() {
+    if (active) return;
     const auto* ports = extension<clap::PluginAudioPorts>(clap::kAudioPortsId);
     const std::vector<clap::AudioPortInfo> inputs = portsOf(plugin, ports, true);
     inputPorts = inputBusesOf(inputs);
@@ -171,16 +208,28 @@ void ClapPlugin::create(const std::string& path) {
     outputPortChannels = channelsOf(portsOf(plugin, ports, false));
     inputChannels = sum(inputPortChannels);
     outputChannels = sum(outputPortChannels);
+    inputBuffers.assign(inputPortChannels.size(), clap::AudioBuffer{});
+    outputBuffers.assign(outputPortChannels.size(), clap::AudioBuffer{});
+    inputPointers.assign(std::size_t(inputChannels), nullptr);
+    outputPointers.assign(std::size_t(outputChannels), nullptr);
+}
+
+void ClapPlugin::rescanParameters() {
+    if (isAudioThread()) return;
+    infos.clear();
     const uint32_t count = params ? params->count(plugin) : 0;
     for (uint32_t i = 0; i < count; ++i) {
         clap::ParamInfo info{};
         if (params->getInfo(plugin, i, &info)) infos.push_back(info);
     }
-    pending.reserve(kMostPendingChanges);
-    inputBuffers.resize(inputPortChannels.size());
-    outputBuffers.resize(outputPortChannels.size());
-    inputPointers.resize(std::size_t(inputChannels));
-    outputPointers.resize(std::size_t(outputChannels));
+}
+
+bool ClapPlugin::isMainThread() const {
+    return std::this_thread::get_id() == mainThread && !isAudioThread();
+}
+
+bool ClapPlugin::isAudioThread() const {
+    return processThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 ClapPlugin::~ClapPlugin() {
@@ -269,8 +318,8 @@ void ClapPlugin::setPlainValue(int32_t index, double value, uint32_t at) {
     if (!active) flushChanges();
 }
 
-void ClapPlugin::flushChanges() {
-    if (!params || pending.empty()) return;
+void ClapPlugin::flushChanges(bool asked) {
+    if (!params || (pending.empty() && !asked)) return;
     EventList list{&pending, pending.size()};
     const clap::InputEvents events{&list, EventList::size, EventList::get};
     params->flush(plugin, &events, &kNoOutputEvents);
@@ -311,6 +360,7 @@ bool ClapPlugin::loadState(const std::vector<uint8_t>& bytes, std::size_t piece)
 
 void ClapPlugin::resume() {
     if (active) return;
+    if (flushRequested.exchange(false)) flushChanges(true);
     const uint32_t longest = uint32_t(std::max<int32_t>(blockSize, 1));
     if (!plugin->activate(plugin, double(sampleRate), 1, longest)) {
         throw PluginLoadError("the plug-in could not be activated");
@@ -359,7 +409,10 @@ void ClapPlugin::process(float** inputs, float** outputs, int32_t frames) {
     clap::Process block{};
     block.steadyTime = steadyTime;
     block.framesCount = uint32_t(frames);
-    block.transport = nullptr;
+    processThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    flushRequested.store(false, std::memory_order_relaxed);
+    const clap::EventTransport time = transportAt(transport, double(sampleRate), steadyTime);
+    block.transport = &time;
     block.audioInputs = inputBuffers.data();
     block.audioOutputs = outputBuffers.data();
     block.audioInputsCount = uint32_t(inputBuffers.size());
@@ -369,6 +422,7 @@ void ClapPlugin::process(float** inputs, float** outputs, int32_t frames) {
     if (plugin->process(plugin, &block) == clap::kProcessError) {
         for (int32_t c = 0; c < outputChannels; ++c) std::fill_n(outputs[c], frames, 0.0f);
     }
+    processThread.store(std::thread::id(), std::memory_order_relaxed);
     pending.erase(pending.begin(), later);
     for (auto& change : pending) change.header.time -= uint32_t(frames);
     steadyTime += frames;

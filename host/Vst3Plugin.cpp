@@ -336,7 +336,8 @@ void Vst3Plugin::resume() {
     if (running) return;
     spareOutput.assign(
         std::size_t(int32_t(outputPointers.size()) - outputChannels) * std::size_t(maxBlock), 0.0f);
-    ProcessSetup setup{kRealtime, kSample32, maxBlock, double(rate)};
+    // A render runs as fast as it can: plug-ins may take their offline paths.
+    ProcessSetup setup{kOffline, kSample32, maxBlock, double(rate)};
     processorObject->setupProcessing(setup);
     componentObject->setActive(1);
     processorObject->setProcessing(1);
@@ -375,7 +376,7 @@ void Vst3Plugin::processBlock(float** inputs, float** outputs, int32_t from, int
         inputChanges.add(point.id, point.frame - from, point.value);
     }
     ProcessData data{};
-    data.processMode = kRealtime;
+    data.processMode = kOffline;
     data.symbolicSampleSize = kSample32;
     data.numSamples = frames;
     if (frames > 0) {

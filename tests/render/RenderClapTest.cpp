@@ -139,3 +139,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+namespace {
+
+// ZaMaximX2.clap calls the host's latency extension without asking whether it is there: with
+// no host extensions it crashed, and the render with it.
+TEST(ZamClapHost, OffersTheExtensionsAPluginTakesForGranted) {
+    const std::string clap = "/usr/lib/clap/ZaMaximX2.clap";
+    if (access(clap.c_str(), R_OK) != 0) GTEST_SKIP() << "zam-plugins is not installed";
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", testInput(), kFloatWav);
+    const auto result =
+        runRender({"--plugin", clap, "--tail", "0.5", "in.wav", "out.wav"}, folder.path());
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readSound(folder / "out.wav").frames(), testInput().frames() + 22050);
+}
+
+}  // namespace
