@@ -1,6 +1,9 @@
 // ondrel-render: runs an audio file through a VST or CLAP plug-in and writes the result as WAV.
 // The plug-in runs in a child process (PluginProcess.h); this one owns the output.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +72,16 @@ std::unique_ptr<host::Plugin> loadAndSetUp(const std::string& path, const Render
     process.reportLoaded();
     setUpPlugin(*plugin, options, sampleRate);
     return plugin;
+}
+
+// Checked before the render, which would otherwise be written and the picture then fail.
+void refuseUnwritableFolder(const std::string& path, const char* what) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (access(folder.c_str(), W_OK) != 0) {
+        throw FileError(std::string("cannot write ") + what + " " + path + ": " +
+                        std::strerror(errno));
+    }
 }
 
 // The plug-in's file name, as the messages call it.
@@ -178,6 +191,13 @@ int renderInputToOutput(const RenderOptions& options) {
     refuseOverwritingInput(options.input, options.output);
     SoundFileReader input(options.input);
     const std::string pluginPath = locatePlugin(options.plugin);
+    if (!options.plot.empty()) refuseUnwritableFolder(options.plot, "picture");
+    if (input.frames() == 0) {
+        std::fprintf(stderr,
+                     "ondrel-render: the input %s holds no audio (0 frames); the output is the "
+                     "plug-in's tail alone\n",
+                     options.input.c_str());
+    }
     OutputFile output(outputTarget(options.output));
     if (!options.plot.empty() && !output.writtenBeside()) {
         throw CommandLineError("--plot: OUTPUT " + options.output +

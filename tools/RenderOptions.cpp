@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -212,6 +214,18 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
     if (files.size() != wanted) {
         throw CommandLineError(options.list ? "--list takes no INPUT or OUTPUT"
                                             : "expected INPUT and OUTPUT");
+    }
+    if (options.list && !options.plot.empty()) {
+        throw CommandLineError("--plot draws a render; --list renders nothing");
+    }
+    const std::string png = ".png";
+    if (!options.plot.empty() &&
+        (options.plot.size() <= png.size() ||
+         !std::equal(png.rbegin(), png.rend(), options.plot.rbegin(),
+                     [](char a, char b) { return a == std::tolower((unsigned char)b); }))) {
+        throw CommandLineError("--plot " + options.plot +
+                               ": the picture is a PNG; end its name "
+                               "with .png");
     }
     if (!options.list) {
         options.input = files[0];
