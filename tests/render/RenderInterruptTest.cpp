@@ -19,6 +19,13 @@ namespace {
 
 using namespace ondrel::testing;
 
+// The line that says how the run ended; a probe with a side chain says a line before it.
+std::string lastLineOf(const std::string& text) {
+    const auto end = text.size() > 0 && text.back() == '\n' ? text.size() - 1 : text.size();
+    const auto start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    return start == std::string::npos || start >= end ? text : text.substr(start + 1);
+}
+
 struct InterruptCase {
     const char* what;
     const char* plugin;  // a stand-in that does this in its first block
@@ -36,7 +43,7 @@ TEST_P(Interrupted, LeavesNoFileAndEndsByTheSignal) {
     writeSound(folder / "in.wav", impulse(1, 44100, 4410), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     const auto result = runRender({"--plugin", c.plugin, "in.wav", "out.wav"}, folder.path());
     EXPECT_EQ(result.signal, c.signal);
-    EXPECT_EQ(result.err,
+    EXPECT_EQ(lastLineOf(result.err),
               std::string("ondrel-render: ") + c.message + "; the unfinished output was removed\n");
     EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"in.wav"});
 }
@@ -60,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"PluginOverflowsItsThreadsStack", FAKE_OVERFLOWS_STACK_ON_THREAD, SIGSEGV,
                       "the plug-in fake_overflows_stack_on_thread.so crashed "
                       "(segmentation fault)"},
+        InterruptCase{"ClapPluginCrashesOnItsThread", PROBE_CLAP_CRASHES_ON_THREAD, SIGSEGV,
+                      "the plug-in probe_clap_crashes_on_thread.clap crashed (segmentation "
+                      "fault)"},
         InterruptCase{"PluginAborts", FAKE_ABORTS, SIGABRT, "the plug-in fake_aborts.so aborted"}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -19,6 +19,13 @@ namespace {
 
 using namespace ondrel::testing;
 
+// The line that says how the run ended; a probe with a side chain says a line before it.
+std::string lastLineOf(const std::string& text) {
+    const auto end = text.size() > 0 && text.back() == '\n' ? text.size() - 1 : text.size();
+    const auto start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    return start == std::string::npos || start >= end ? text : text.substr(start + 1);
+}
+
 constexpr int kFailure = 1;
 
 std::string nameOf(const std::string& path) { return std::filesystem::path(path).filename(); }
@@ -43,8 +50,8 @@ TEST_P(PluginFault, RemovesTheUnfinishedFileAndFails) {
     arguments.insert(arguments.end(), {"in.wav", "out.wav"});
     const auto result = runRender(arguments, folder.path());
     EXPECT_EQ(result.exitStatus, kFailure);
-    EXPECT_EQ(result.err, "ondrel-render: the plug-in " + nameOf(c.plugin) + " " + c.happened +
-                              "; the unfinished output was removed\n");
+    EXPECT_EQ(lastLineOf(result.err), "ondrel-render: the plug-in " + nameOf(c.plugin) + " " +
+                                          c.happened + "; the unfinished output was removed\n");
     EXPECT_EQ(result.out, "");
     std::filesystem::remove(folder / "busy");
     EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"in.wav"});
@@ -57,28 +64,47 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ExitsWithZero", FAKE_EXITS, {}, "exited (status 0) during the render"},
         FaultCase{
             "ExitsWithAFailure", FAKE_EXITS_FAILING, {}, "exited (status 3) during the render"},
+        FaultCase{"ClapExits", PROBE_CLAP_EXITS, {}, "exited (status 0) during the render"},
         FaultCase{"HangsPastTheTimeout",
                   FAKE_SPINS,
                   {"--timeout", "0.5"},
                   "did not finish within 0.5 s (--timeout)"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-// ZaMaximX2.clap crashes in suspend, after its last block: the render is complete by then.
-TEST(PluginFaultInTeardown, KeepsTheFinishedFileAndSaysSo) {
+struct TeardownCase {
+    const char* what;
+    const char* plugin;  // crashes when switched off after its first block
+    float firstSample;   // of the output, for the input's unit impulse
+};
+
+void PrintTo(const TeardownCase& c, std::ostream* os) { *os << c.what; }
+
+class PluginFaultInTeardown : public testing::TestWithParam<TeardownCase> {};
+
+// ZaMaximX2.clap crashed in suspend, after its last block, and the finished file was thrown away.
+TEST_P(PluginFaultInTeardown, KeepsTheFinishedFileAndSaysSo) {
+    const auto& c = GetParam();
     TemporaryFolder folder;
     const Sound input = impulse(1, 44100, 4410);
     writeSound(folder / "in.wav", input, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const auto result = runRender(
-        {"--plugin", FAKE_CRASHES_IN_TEARDOWN, "--tail", "0", "in.wav", "out.wav"}, folder.path());
+    const auto result =
+        runRender({"--plugin", c.plugin, "--tail", "0", "in.wav", "out.wav"}, folder.path());
     EXPECT_EQ(result.exitStatus, kFailure);
-    EXPECT_EQ(result.err, "ondrel-render: the plug-in " + nameOf(FAKE_CRASHES_IN_TEARDOWN) +
-                              " crashed (segmentation fault) while it was unloaded; the output "
-                              "is complete\n");
+    EXPECT_EQ(lastLineOf(result.err),
+              "ondrel-render: the plug-in " + nameOf(c.plugin) +
+                  " crashed (segmentation fault) while it was unloaded; the output "
+                  "is complete\n");
     const Sound output = readSound(folder / "out.wav");
     ASSERT_EQ(output.frames(), input.frames());
-    EXPECT_EQ(output.at(0, 0), 0.5f);
+    EXPECT_EQ(output.at(0, 0), c.firstSample);
     EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"in.wav", "out.wav"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PluginFaultInTeardown,
+                         testing::Values(TeardownCase{"Vst2", FAKE_CRASHES_IN_TEARDOWN, 0.5f},
+                                         TeardownCase{"Clap", PROBE_CLAP_CRASHES_IN_TEARDOWN,
+                                                      1.0f}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct CutCase {
     const char* what;
