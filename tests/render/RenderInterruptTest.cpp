@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"PluginOverflowsItsThreadsStack", FAKE_OVERFLOWS_STACK_ON_THREAD, SIGSEGV,
                       "the plug-in fake_overflows_stack_on_thread.so crashed "
                       "(segmentation fault)"},
+        InterruptCase{"Vst3PluginCrashesOnItsThread", PROBE_VST3_CRASHES_ON_THREAD, SIGSEGV,
+                      "the plug-in probe_vst3_crashes_on_thread.so crashed (segmentation "
+                      "fault)"},
         InterruptCase{"ClapPluginCrashesOnItsThread", PROBE_CLAP_CRASHES_ON_THREAD, SIGSEGV,
                       "the plug-in probe_clap_crashes_on_thread.clap crashed (segmentation "
                       "fault)"},

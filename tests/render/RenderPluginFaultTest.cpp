@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "ExitsWithAFailure", FAKE_EXITS_FAILING, {}, "exited (status 3) during the render"},
         FaultCase{"ClapExits", PROBE_CLAP_EXITS, {}, "exited (status 0) during the render"},
+        FaultCase{"Vst3Exits", PROBE_VST3_EXITS, {}, "exited (status 0) during the render"},
         FaultCase{"HangsPastTheTimeout",
                   FAKE_SPINS,
                   {"--timeout", "0.5"},
@@ -102,7 +103,8 @@ TEST_P(PluginFaultInTeardown, KeepsTheFinishedFileAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PluginFaultInTeardown,
                          testing::Values(TeardownCase{"Vst2", FAKE_CRASHES_IN_TEARDOWN, 0.5f},
-                                         TeardownCase{"Clap", PROBE_CLAP_CRASHES_IN_TEARDOWN,
+                                         TeardownCase{"Clap", PROBE_CLAP_CRASHES_IN_TEARDOWN, 1.0f},
+                                         TeardownCase{"Vst3", PROBE_VST3_CRASHES_IN_TEARDOWN,
                                                       1.0f}),
                          [](const auto& info) { return std::string(info.param.what); });
 
