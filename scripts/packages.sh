@@ -11,6 +11,8 @@ ONDREL_PACKAGES+=(qtractor)
 ONDREL_PACKAGES+=(libcairo2-dev file dpkg-dev)
 # Another reader of the WAV files the renderer writes, strict about their headers.
 ONDREL_PACKAGES+=(sox)
+# The renderer's run under valgrind with the probe plug-ins.
+ONDREL_PACKAGES+=(valgrind)
 # Ardour 7, whose VST3 scanner and Lua session tool the VST3 bundles' test runs (about 16 MB
 # of its own packages to fetch, and its libraries).
 ONDREL_PACKAGES+=(ardour)

@@ -44,11 +44,29 @@ void PluginProcess::send(const Message& message) {
     if (write(channel, &message, sizeof message) < 0) return;
 }
 
-void PluginProcess::reportLoaded() { send({Kind::Loaded, 0, {}}); }
+namespace {
+
+// Every byte set, padding included, as all of them go through the pipe.
+template <class Message>
+Message messageOf(Kind kind, int status, const RenderSummary& summary = {}) {
+    Message message;
+    std::memset(static_cast<void*>(&message), 0, sizeof message);
+    message.kind = kind;
+    message.status = status;
+    message.summary.framesIn = summary.framesIn;
+    message.summary.framesOut = summary.framesOut;
+    message.summary.wallSeconds = summary.wallSeconds;
+    message.summary.cutWhileSounding = summary.cutWhileSounding;
+    return message;
+}
+
+}  // namespace
+
+void PluginProcess::reportLoaded() { send(messageOf<Message>(Kind::Loaded, 0)); }
 
 void PluginProcess::reportFinished(const RenderSummary& summary) {
     std::fflush(stdout);
-    send({Kind::Finished, 0, summary});
+    send(messageOf<Message>(Kind::Finished, 0, summary));
 }
 
 bool PluginProcess::receive(ChildEnd& end, const Finished& finished) {
@@ -89,7 +107,7 @@ ChildEnd PluginProcess::run(const Body& body, const Finished& finished) {
         const int status = body(*this);
         std::fflush(stdout);
         std::fflush(stderr);
-        send({Kind::Exiting, status, {}});
+        send(messageOf<Message>(Kind::Exiting, status));
         // The parent's objects, the output among them, are the parent's to clean up.
         _exit(status);
     }
