@@ -1,11 +1,13 @@
 // Whatever a plug-in does, ondrel-render keeps its output whole or leaves none: a plug-in that
 // calls exit(), hangs past --timeout, is not a complete library, or crashes only once the render
 // is complete.
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,8 +114,25 @@ struct CutCase {
     const char* what;
     const char* library;
     const char* name;
-    long keptBytesDivisor;
+    long keptDivisor;  // of the bytes the loader maps
 };
+
+// Where the last segment the loader maps ends: the debug sections a build may append after it
+// are never read, so a cut there would leave the library whole.
+std::size_t mappedBytes(const std::string& bytes) {
+    Elf64_Ehdr header{};
+    if (bytes.size() < sizeof header) return bytes.size();
+    std::memcpy(&header, bytes.data(), sizeof header);
+    std::size_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        const std::size_t at = header.e_phoff + std::size_t(i) * header.e_phentsize;
+        if (at + sizeof segment > bytes.size()) break;
+        std::memcpy(&segment, bytes.data() + at, sizeof segment);
+        if (segment.p_type == PT_LOAD) end = std::max(end, segment.p_offset + segment.p_filesz);
+    }
+    return std::min(end, bytes.size());
+}
 
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.what; }
 
@@ -128,7 +147,7 @@ TEST_P(CutLibrary, CannotBeLoaded) {
     std::ifstream whole(c.library, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
     std::ofstream(folder / c.name, std::ios::binary)
-        << bytes.substr(0, bytes.size() / std::size_t(c.keptBytesDivisor));
+        << bytes.substr(0, mappedBytes(bytes) / std::size_t(c.keptDivisor));
     const auto result = runRender({"--plugin", c.name, "in.wav", "out.wav"}, folder.path());
     EXPECT_EQ(result.exitStatus, kFailure);
     EXPECT_EQ(result.err.rfind("ondrel-render: cannot load ", 0), 0u) << result.err;
