@@ -2,7 +2,8 @@
 // built. It has a main stereo input, a mono side chain that is not main, a main stereo output
 // and one stepped parameter, Choice (0 to 4). Its output is the main input plus 100 times the
 // side chain, so a side chain that hears anything shows. When it is destroyed it writes what it
-// saw to clap-probe.txt in the current folder, one "name value" a line (see writeReport).
+// saw to clap-probe.txt in the current folder, one "name value" a line (see writeReport). It
+// calls every function of the host extensions once and logs a warning and a note.
 
 #include <cmath>
 #include <cstdio>
@@ -155,12 +156,36 @@ bool setRender(const Plugin*, int32_t mode) {
 }
 const PluginRender kRender{hardRealtime, setRender};
 
+template <class Extension>
+const Extension* hostExtension(const char* id) {
+    return static_cast<const Extension*>(seen.host->getExtension(seen.host, id));
+}
+
+// Once each, as plug-ins call them from init, where they may; the render must go on.
+void callEveryHostFunction() {
+    if (const auto* log = hostExtension<HostLog>(kLogId)) {
+        log->log(seen.host, kLogWarning, "probe: a warning for the user");
+        log->log(seen.host, kLogWarning - 1, "probe: a note for the developers");
+    }
+    if (const auto* params = hostExtension<HostParams>(kParamsId)) {
+        params->rescan(seen.host, kParamRescanValues | kParamRescanText);
+        params->rescan(seen.host, ~0u);
+        params->clear(seen.host, kChoiceId, ~0u);
+        params->requestFlush(seen.host);
+    }
+    if (const auto* state = hostExtension<HostState>(kStateId)) state->markDirty(seen.host);
+    if (const auto* ports = hostExtension<HostAudioPorts>(kAudioPortsId)) {
+        if (ports->isRescanFlagSupported(seen.host, ~0u)) ports->rescan(seen.host, ~0u);
+    }
+}
+
 bool init(const Plugin*) {
     for (std::size_t i = 0; i < sizeof kHostExtensions / sizeof kHostExtensions[0]; ++i) {
         seen.extensions[i] = seen.host->getExtension(seen.host, kHostExtensions[i]) != nullptr;
     }
     const HostThreadCheck* check = threadCheck();
     seen.mainThreadAtInit = check && check->isMainThread(seen.host);
+    callEveryHostFunction();
     return true;
 }
 
@@ -198,6 +223,7 @@ int32_t process(const Plugin*, const Process* block) {
         ++seen.blocksWithoutTransport;
     }
     ++seen.blocks;
+    if (const auto* tail = hostExtension<HostTail>(kTailId)) tail->changed(seen.host);
     take(block->inEvents);
     const AudioBuffer& in = block->audioInputs[0];
     const AudioBuffer& key = block->audioInputs[1];

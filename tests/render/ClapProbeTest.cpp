@@ -63,6 +63,11 @@ TEST_F(ClapProbe, FindsEveryHostExtension) {
     EXPECT_EQ(report["audio-thread-in-blocks"], "1");
     EXPECT_EQ(report["main-thread-in-blocks"], "0");
     EXPECT_EQ(report["render-mode"], "1");  // offline
+    // Its warning reaches the user, its note for developers does not.
+    EXPECT_NE(result.err.find("ondrel-render: the plug-in says: probe: a warning for the user\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("a note for the developers"), std::string::npos) << result.err;
 }
 
 // ZamDelay.clap with Sync BPM put its echo at 260 ms at any tempo: it got no transport.
