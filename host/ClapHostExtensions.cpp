@@ -53,9 +53,12 @@ struct Offered {
 };
 
 const Offered kOffered[] = {
-    {clap::kLogId, &kLog},         {clap::kThreadCheckId, &kThreadCheck},
-    {clap::kParamsId, &kParams},   {clap::kLatencyId, &kLatency},
-    {clap::kTailId, &kTail},       {clap::kStateId, &kState},
+    {clap::kLogId, &kLog},
+    {clap::kThreadCheckId, &kThreadCheck},
+    {clap::kParamsId, &kParams},
+    {clap::kLatencyId, &kLatency},
+    {clap::kTailId, &kTail},
+    {clap::kStateId, &kState},
     {clap::kAudioPortsId, &kAudioPorts},
 };
 

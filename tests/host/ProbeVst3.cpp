@@ -29,13 +29,13 @@ void copyTitle(String128 to, const char* from) {
     to[i] = 0;
 }
 
-struct ParameterSpec {
+struct ParameterShape {
     const char* title;
     int32_t flags;
     int32_t stepCount;
 };
 
-constexpr ParameterSpec kSpecs[kParameters] = {
+constexpr ParameterShape kShapes[kParameters] = {
     {"Gain", kCanAutomate, 0},
     {"Meter", kIsReadOnly, 0},
     {"Hidden", kIsHidden, 0},
@@ -169,10 +169,10 @@ class Probe final : public IComponent, public IAudioProcessor, public IEditContr
         if (index < 0 || index >= kParameters) return kInvalidArgument;
         info = ParameterInfo{};
         info.id = ParamID(index);
-        copyTitle(info.title, kSpecs[index].title);
-        copyTitle(info.shortTitle, kSpecs[index].title);
-        info.stepCount = kSpecs[index].stepCount;
-        info.flags = kSpecs[index].flags;
+        copyTitle(info.title, kShapes[index].title);
+        copyTitle(info.shortTitle, kShapes[index].title);
+        info.stepCount = kShapes[index].stepCount;
+        info.flags = kShapes[index].flags;
         return kResultOk;
     }
     tresult getParamStringByValue(ParamID, ParamValue value, String128 text) override {
