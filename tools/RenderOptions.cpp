@@ -198,7 +198,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             const std::string text = value();
             const double seconds = parseNumber(text, "--timeout");
             if (seconds <= 0.0 || seconds > kLongestTimeout) {
-                throw CommandLineError("--timeout: " + text + " s is outside 0..86400");
+                throw CommandLineError("--timeout: " + text +
+                                       " s must be more than 0 and at most 86400");
             }
             options.timeoutSeconds = seconds;
         } else if (option == "--block") {
