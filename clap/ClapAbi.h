@@ -145,23 +145,23 @@ inline constexpr uint32_t kTransportHasBeatsTimeline = 2;
 inline constexpr uint32_t kTransportHasSecondsTimeline = 4;
 inline constexpr uint32_t kTransportHasTimeSignature = 8;
 inline constexpr uint32_t kTransportIsPlaying = 16;
-inline constexpr int64_t kTimeFactor = int64_t(1) << 31;
+inline constexpr double kFixedPointFactor = 2147483648.0;
 
 struct EventTransport {
     EventHeader header;
     uint32_t flags;
-    int64_t songPosBeats;
-    int64_t songPosSeconds;
+    int64_t songPositionBeats;
+    int64_t songPositionSeconds;
     double tempo;     // bpm
-    double tempoInc;  // per sample, until the next transport event
+    double tempoIncrement;  // per sample, until the next transport event
     int64_t loopStartBeats;
     int64_t loopEndBeats;
     int64_t loopStartSeconds;
     int64_t loopEndSeconds;
     int64_t barStart;
     int32_t barNumber;
-    uint16_t tsigNum;
-    uint16_t tsigDenom;
+    uint16_t timeSignatureNumerator;
+    uint16_t timeSignatureDenominator;
 };
 
 struct InputEvents {
@@ -272,7 +272,7 @@ static_assert(sizeof(EventParamValue) == 56 && offsetof(EventParamValue, paramId
 static_assert(sizeof(InputEvents) == 24 && sizeof(OutputEvents) == 16);
 static_assert(sizeof(EventTransport) == 104 && alignof(EventTransport) == 8 &&
               offsetof(EventTransport, flags) == 16 && offsetof(EventTransport, tempo) == 40 &&
-              offsetof(EventTransport, barStart) == 88 && offsetof(EventTransport, tsigNum) == 100);
+              offsetof(EventTransport, barStart) == 88 && offsetof(EventTransport, timeSignatureNumerator) == 100);
 static_assert(sizeof(AudioPortInfo) == 288 && offsetof(AudioPortInfo, flags) == 260 &&
               offsetof(AudioPortInfo, portType) == 272 &&
               offsetof(AudioPortInfo, inPlacePair) == 280);

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <thread>
 
+#include "ClapHostExtensions.h"
+#include "ClapHostSide.h"
 #include "PluginLoadError.h"
+#include "Transport.h"
 
 namespace ondrel::host {
 namespace {
@@ -13,9 +18,30 @@ namespace {
 constexpr std::size_t kMostPendingChanges = 4096;
 constexpr uint32_t kTextSize = 256;
 
-// The host asks nothing of the plug-in and offers no extension; plug-ins must cope with that.
-const void* noExtension(const clap::Host*, const char*) { return nullptr; }
+// A render restarts nothing, and processes and calls back only when it goes on.
 void ignoreRequest(const clap::Host*) {}
+
+// The time at a block's first frame, position frames after the start, as VST 2 plug-ins get it.
+clap::EventTransport transportAt(const Transport& transport, double sampleRate, int64_t position) {
+    const vst::TimeInfo time = timeAt(transport, sampleRate, position, position == 0);
+    clap::EventTransport event{};
+    event.header.size = sizeof event;
+    event.header.spaceId = clap::kCoreEventSpace;
+    event.header.type = clap::kEventTransport;
+    event.flags = clap::kTransportHasTempo | clap::kTransportHasBeatsTimeline |
+                  clap::kTransportHasSecondsTimeline | clap::kTransportHasTimeSignature |
+                  clap::kTransportIsPlaying;
+    event.songPositionBeats = std::llround(time.ppqPos * clap::kFixedPointFactor);
+    event.songPositionSeconds =
+        std::llround(double(position) / sampleRate * clap::kFixedPointFactor);
+    event.tempo = time.tempo;
+    event.barStart = std::llround(time.barStartPos * clap::kFixedPointFactor);
+    const double quartersPerBar = 4.0 * transport.numerator / transport.denominator;
+    event.barNumber = int32_t(std::llround(time.barStartPos / quartersPerBar));
+    event.timeSignatureNumerator = uint16_t(transport.numerator);
+    event.timeSignatureDenominator = uint16_t(transport.denominator);
+    return event;
+}
 
 // The first count events of a vector, for the plug-in to read.
 struct EventList {
@@ -76,16 +102,32 @@ struct ByteReader {
     }
 };
 
-std::vector<uint32_t> portChannels(const clap::Plugin* plugin, const clap::PluginAudioPorts* ports,
-                                   bool isInput) {
-    std::vector<uint32_t> channels;
-    if (!ports) return channels;
+std::vector<clap::AudioPortInfo> portsOf(const clap::Plugin* plugin,
+                                         const clap::PluginAudioPorts* ports, bool isInput) {
+    std::vector<clap::AudioPortInfo> infos;
+    if (!ports) return infos;
     const uint32_t count = ports->count(plugin, isInput);
     for (uint32_t i = 0; i < count; ++i) {
         clap::AudioPortInfo info{};
-        channels.push_back(ports->get(plugin, i, isInput, &info) ? info.channelCount : 0);
+        if (!ports->get(plugin, i, isInput, &info)) info = clap::AudioPortInfo{};
+        infos.push_back(info);
     }
+    return infos;
+}
+
+std::vector<uint32_t> channelsOf(const std::vector<clap::AudioPortInfo>& ports) {
+    std::vector<uint32_t> channels;
+    for (const clap::AudioPortInfo& port : ports) channels.push_back(port.channelCount);
     return channels;
+}
+
+std::vector<InputBus> inputBusesOf(const std::vector<clap::AudioPortInfo>& ports) {
+    std::vector<InputBus> buses;
+    for (const clap::AudioPortInfo& port : ports) {
+        buses.push_back({std::string(port.name, strnlen(port.name, sizeof port.name)),
+                         int32_t(port.channelCount), (port.flags & clap::kAudioPortIsMain) != 0});
+    }
+    return buses;
 }
 
 int32_t sum(const std::vector<uint32_t>& values) {
@@ -107,6 +149,7 @@ std::unique_ptr<ClapPlugin> ClapPlugin::load(const std::string& path,
     std::unique_ptr<ClapPlugin> plugin(new ClapPlugin(std::move(library), entry));
     plugin->sampleRate = settings.sampleRate;
     plugin->blockSize = settings.blockSize;
+    plugin->transport = settings.transport;
     plugin->create(path);
     return plugin;
 }
@@ -119,7 +162,7 @@ ClapPlugin::ClapPlugin(std::unique_ptr<SharedLibrary> library, const clap::Plugi
     host.vendor = "Ondrel";
     host.url = "";
     host.hostVersion = "1.0.0";
-    host.getExtension = noExtension;
+    host.getExtension = clapHostExtension;
     host.requestRestart = ignoreRequest;
     host.requestProcess = ignoreRequest;
     host.requestCallback = ignoreRequest;
@@ -147,21 +190,46 @@ void ClapPlugin::create(const std::string& path) {
     state = extension<clap::PluginState>(clap::kStateId);
     latencyExtension = extension<clap::PluginLatency>(clap::kLatencyId);
     tail = extension<clap::PluginTail>(clap::kTailId);
+    // A render has no real-time pressure: a plug-in may take its costlier paths.
+    if (const auto* render = extension<clap::PluginRender>(clap::kRenderId)) {
+        render->set(plugin, clap::kRenderOffline);
+    }
+    rescanPorts();
+    rescanParameters();
+    pending.reserve(kMostPendingChanges);
+}
+
+void ClapPlugin::rescanPorts() {
+    if (active) return;
     const auto* ports = extension<clap::PluginAudioPorts>(clap::kAudioPortsId);
-    inputPortChannels = portChannels(plugin, ports, true);
-    outputPortChannels = portChannels(plugin, ports, false);
+    const std::vector<clap::AudioPortInfo> inputs = portsOf(plugin, ports, true);
+    inputPorts = inputBusesOf(inputs);
+    inputPortChannels = channelsOf(inputs);
+    outputPortChannels = channelsOf(portsOf(plugin, ports, false));
     inputChannels = sum(inputPortChannels);
     outputChannels = sum(outputPortChannels);
+    inputBuffers.assign(inputPortChannels.size(), clap::AudioBuffer{});
+    outputBuffers.assign(outputPortChannels.size(), clap::AudioBuffer{});
+    inputPointers.assign(std::size_t(inputChannels), nullptr);
+    outputPointers.assign(std::size_t(outputChannels), nullptr);
+}
+
+void ClapPlugin::rescanParameters() {
+    if (isAudioThread()) return;
+    infos.clear();
     const uint32_t count = params ? params->count(plugin) : 0;
     for (uint32_t i = 0; i < count; ++i) {
         clap::ParamInfo info{};
         if (params->getInfo(plugin, i, &info)) infos.push_back(info);
     }
-    pending.reserve(kMostPendingChanges);
-    inputBuffers.resize(inputPortChannels.size());
-    outputBuffers.resize(outputPortChannels.size());
-    inputPointers.resize(std::size_t(inputChannels));
-    outputPointers.resize(std::size_t(outputChannels));
+}
+
+bool ClapPlugin::isMainThread() const {
+    return std::this_thread::get_id() == mainThread && !isAudioThread();
+}
+
+bool ClapPlugin::isAudioThread() const {
+    return processThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 ClapPlugin::~ClapPlugin() {
@@ -210,8 +278,19 @@ double ClapPlugin::plainValue(int32_t index) const {
     return value;
 }
 
+int32_t ClapPlugin::parameterSteps(int32_t index) const {
+    const clap::ParamInfo& parameter = info(index);
+    if (!(parameter.flags & (clap::kParamIsStepped | clap::kParamIsEnum))) return 0;
+    const double steps = std::round(parameter.maxValue - parameter.minValue);
+    return steps >= 1.0 && steps < double(INT32_MAX) ? int32_t(steps) : 0;
+}
+
 float ClapPlugin::parameter(int32_t index) const {
     const clap::ParamInfo& parameter = info(index);
+    if (const int32_t steps = parameterSteps(index)) {
+        const double setting = std::round(plainValue(index) - parameter.minValue);
+        return float(std::clamp(setting, 0.0, double(steps)) / double(steps));
+    }
     const double range = parameter.maxValue - parameter.minValue;
     if (!(range > 0.0)) return 0.0f;
     return float((plainValue(index) - parameter.minValue) / range);
@@ -219,6 +298,11 @@ float ClapPlugin::parameter(int32_t index) const {
 
 void ClapPlugin::setParameter(int32_t index, float value) {
     const clap::ParamInfo& parameter = info(index);
+    if (const int32_t steps = parameterSteps(index)) {
+        const double setting = std::min(std::floor(double(value) * (steps + 1.0)), double(steps));
+        setPlainValue(index, parameter.minValue + std::max(setting, 0.0));
+        return;
+    }
     const double plain =
         parameter.minValue + double(value) * (parameter.maxValue - parameter.minValue);
     setPlainValue(index, std::clamp(plain, parameter.minValue, parameter.maxValue));
@@ -234,8 +318,8 @@ void ClapPlugin::setPlainValue(int32_t index, double value, uint32_t at) {
     if (!active) flushChanges();
 }
 
-void ClapPlugin::flushChanges() {
-    if (!params || pending.empty()) return;
+void ClapPlugin::flushChanges(bool asked) {
+    if (!params || (pending.empty() && !asked)) return;
     EventList list{&pending, pending.size()};
     const clap::InputEvents events{&list, EventList::size, EventList::get};
     params->flush(plugin, &events, &kNoOutputEvents);
@@ -276,6 +360,7 @@ bool ClapPlugin::loadState(const std::vector<uint8_t>& bytes, std::size_t piece)
 
 void ClapPlugin::resume() {
     if (active) return;
+    if (flushRequested.exchange(false)) flushChanges(true);
     const uint32_t longest = uint32_t(std::max<int32_t>(blockSize, 1));
     if (!plugin->activate(plugin, double(sampleRate), 1, longest)) {
         throw PluginLoadError("the plug-in could not be activated");
@@ -324,7 +409,10 @@ void ClapPlugin::process(float** inputs, float** outputs, int32_t frames) {
     clap::Process block{};
     block.steadyTime = steadyTime;
     block.framesCount = uint32_t(frames);
-    block.transport = nullptr;
+    processThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    flushRequested.store(false, std::memory_order_relaxed);
+    const clap::EventTransport time = transportAt(transport, double(sampleRate), steadyTime);
+    block.transport = &time;
     block.audioInputs = inputBuffers.data();
     block.audioOutputs = outputBuffers.data();
     block.audioInputsCount = uint32_t(inputBuffers.size());
@@ -334,6 +422,7 @@ void ClapPlugin::process(float** inputs, float** outputs, int32_t frames) {
     if (plugin->process(plugin, &block) == clap::kProcessError) {
         for (int32_t c = 0; c < outputChannels; ++c) std::fill_n(outputs[c], frames, 0.0f);
     }
+    processThread.store(std::thread::id(), std::memory_order_relaxed);
     pending.erase(pending.begin(), later);
     for (auto& change : pending) change.header.time -= uint32_t(frames);
     steadyTime += frames;

@@ -3,10 +3,12 @@
 // delivered as events.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClapAbi.h"
@@ -34,6 +36,8 @@ class ClapPlugin final : public Plugin {
     // The channels of every port, in port order.
     int32_t numInputs() const override { return inputChannels; }
     int32_t numOutputs() const override { return outputChannels; }
+    // Its input ports, main where flagged so.
+    std::vector<InputBus> inputBuses() const override { return inputPorts; }
     // As the plug-in reported it when last activated.
     int32_t latency() const override { return latencyFrames; }
     bool wantsMidi() const override { return false; }
@@ -44,10 +48,13 @@ class ClapPlugin final : public Plugin {
     // CLAP puts any unit into the value's text.
     std::string parameterLabel(int32_t) const override { return ""; }
     std::string parameterDisplay(int32_t index) const override;
-    // The plain range mapped onto 0..1 in proportion; a stepped parameter's plug-in truncates
-    // the plain value to its step, as CLAP has it.
+    // The plain range mapped onto 0..1 in proportion. A stepped (or enum) parameter takes whole
+    // numbers only: as on VST 3's grid, value v is setting floor(v (S + 1)) of S + 1, and
+    // setting k reads k/S.
     float parameter(int32_t index) const override;
     void setParameter(int32_t index, float value) override;
+    int32_t parameterSteps(int32_t index) const override;
+    std::optional<double> plainParameter(int32_t index) const override { return plainValue(index); }
 
     int32_t program() const override { return 0; }
     void setProgram(int32_t) override {}
@@ -76,6 +83,16 @@ class ClapPlugin final : public Plugin {
     std::optional<std::string> textFor(int32_t index, double value) const;
     std::optional<double> valueFor(int32_t index, const std::string& text) const;
 
+    // What the plug-in asks of its host (ClapHostExtensions.h). The ports and parameters are
+    // read again, the ports only while the plug-in is not active.
+    void rescanPorts();
+    void rescanParameters();
+    // A flush is due: at the next block, or before the next activation.
+    void requestFlush() { flushRequested.store(true, std::memory_order_relaxed); }
+    // The thread that loaded the plug-in, outside a block; the thread inside one.
+    bool isMainThread() const;
+    bool isAudioThread() const;
+
     // The plug-in's state; loadState hands it over in pieces of at most `piece` bytes, as a
     // host's stream may. False when the plug-in refuses.
     std::optional<std::vector<uint8_t>> saveState() const;
@@ -86,8 +103,9 @@ class ClapPlugin final : public Plugin {
     void create(const std::string& path);
     template <class Extension>
     const Extension* extension(const char* id) const;
-    // The events of the queue, delivered by flush while the plug-in is not processing.
-    void flushChanges();
+    // The events of the queue, delivered by flush while the plug-in is not processing; asked,
+    // even with none.
+    void flushChanges(bool asked = false);
 
     std::unique_ptr<SharedLibrary> library;
     const clap::PluginEntry* entry;
@@ -99,6 +117,7 @@ class ClapPlugin final : public Plugin {
     const clap::PluginLatency* latencyExtension = nullptr;
     const clap::PluginTail* tail = nullptr;
     std::vector<clap::ParamInfo> infos;
+    std::vector<InputBus> inputPorts;
     std::vector<uint32_t> inputPortChannels;
     std::vector<uint32_t> outputPortChannels;
     int32_t inputChannels = 0;
@@ -107,7 +126,12 @@ class ClapPlugin final : public Plugin {
     int32_t blockSize = 512;
     int32_t latencyFrames = 0;
     bool active = false;
+    // Frames since activation, the transport's position too.
     int64_t steadyTime = 0;
+    Transport transport;
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<std::thread::id> processThread{};
+    std::atomic<bool> flushRequested{false};
     // The changes for the next block, in time order; room is reserved at load.
     std::vector<clap::EventParamValue> pending;
     std::vector<clap::AudioBuffer> inputBuffers;

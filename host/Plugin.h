@@ -20,6 +20,14 @@ struct HostSettings {
 
 enum class PluginFormat { kVst2, kVst3, kClap };
 
+// An input bus (VST 3) or port (CLAP) as the plug-in describes it: a main one takes the
+// signal, any other (a side chain) a signal of its own.
+struct InputBus {
+    std::string name;
+    int32_t channels = 0;
+    bool main = true;
+};
+
 class Plugin {
   public:
     virtual ~Plugin() = default;
@@ -33,6 +41,9 @@ class Plugin {
     virtual int32_t numPrograms() const = 0;
     virtual int32_t numInputs() const = 0;
     virtual int32_t numOutputs() const = 0;
+    // Every input bus, in the order their channels come in process()'s inputs; a VST 2
+    // plug-in's inputs are one main bus.
+    virtual std::vector<InputBus> inputBuses() const { return {{"", numInputs(), true}}; }
     // Frames the output lags the input, as the plug-in reports it at the moment.
     virtual int32_t latency() const = 0;
     virtual bool wantsMidi() const = 0;
@@ -46,6 +57,14 @@ class Plugin {
     // Values normalised to 0..1, as a VST 2 host exchanges them.
     virtual float parameter(int32_t index) const = 0;
     virtual void setParameter(int32_t index, float value) = 0;
+    // S for a parameter whose plug-in takes S + 1 whole settings, setting k at value k/S; 0 for
+    // one the host hands over as it is.
+    virtual int32_t parameterSteps(int32_t) const { return 0; }
+    // Why the host must not set the parameter ("hidden", "read-only", "program change"), or
+    // null when it may.
+    virtual const char* parameterRestriction(int32_t) const { return nullptr; }
+    // The value in the plug-in's own terms, for formats that exchange those.
+    virtual std::optional<double> plainParameter(int32_t) const { return std::nullopt; }
 
     virtual int32_t program() const = 0;
     virtual void setProgram(int32_t program) = 0;

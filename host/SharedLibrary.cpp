@@ -18,7 +18,7 @@ SharedLibrary::SharedLibrary(const std::string& path)
     : handle(dlopen(asFilePath(path).c_str(), RTLD_NOW | RTLD_LOCAL)) {
     if (!handle) {
         const char* reason = dlerror();
-        throw PluginLoadError("cannot open plug-in: " + std::string(reason ? reason : path));
+        throw PluginLoadError("cannot load " + std::string(reason ? reason : path));
     }
 }
 

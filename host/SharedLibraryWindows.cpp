@@ -14,7 +14,7 @@ std::wstring widePath(const std::string& path) {
     const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
                                          int(path.size()), nullptr, 0);
     if (size <= 0 && !path.empty())
-        throw PluginLoadError("cannot open plug-in: " + path + ": the path is not UTF-8");
+        throw PluginLoadError("cannot load " + path + ": the path is not UTF-8");
     std::wstring wide(std::size_t(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), wide.data(), size);
     return wide;
@@ -80,7 +80,7 @@ std::string systemMessage(DWORD error) {
 SharedLibrary::SharedLibrary(const std::string& path) {
     const std::wstring file = fullPath(widePath(path));
     const std::string problem = fileProblem(file);
-    if (!problem.empty()) throw PluginLoadError("cannot open plug-in: " + path + ": " + problem);
+    if (!problem.empty()) throw PluginLoadError("cannot load " + path + ": " + problem);
     // Without a dialog box of the system's own when the file is no DLL; for this thread only,
     // as the process's mode belongs to its host.
     DWORD previousMode = 0;
@@ -89,7 +89,7 @@ SharedLibrary::SharedLibrary(const std::string& path) {
     const DWORD error = GetLastError();
     SetThreadErrorMode(previousMode, nullptr);
     if (!module) {
-        throw PluginLoadError("cannot open plug-in: " + path + ": " + systemMessage(error));
+        throw PluginLoadError("cannot load " + path + ": " + systemMessage(error));
     }
     handle = module;
 }

@@ -209,22 +209,50 @@ Vst3Plugin::~Vst3Plugin() {
     if (exitModule) exitModule();
 }
 
-// The main buses active, at the arrangements the plug-in prefers, which it is asked to take.
+// Every audio bus at the arrangement the plug-in prefers, which it is asked to take; the main
+// input buses and the first output bus active. The others still get buffers: an auxiliary input
+// hears silence, an auxiliary output writes into spare channels.
 void Vst3Plugin::setUpBuses() {
-    SpeakerArrangement in = kSpeakerArrEmpty, out = kSpeakerArrEmpty;
-    const bool hasInput = componentObject->getBusCount(kAudio, kInput) > 0;
-    const bool hasOutput = componentObject->getBusCount(kAudio, kOutput) > 0;
-    if (hasInput) processorObject->getBusArrangement(kInput, 0, in);
-    if (hasOutput) processorObject->getBusArrangement(kOutput, 0, out);
-    if (processorObject->setBusArrangements(&in, hasInput ? 1 : 0, &out, hasOutput ? 1 : 0) !=
-        kResultTrue) {
-        if (hasInput) processorObject->getBusArrangement(kInput, 0, in);
-        if (hasOutput) processorObject->getBusArrangement(kOutput, 0, out);
+    std::vector<SpeakerArrangement> in(std::size_t(componentObject->getBusCount(kAudio, kInput)));
+    std::vector<SpeakerArrangement> out(std::size_t(componentObject->getBusCount(kAudio, kOutput)));
+    auto readArrangements = [&] {
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            in[i] = kSpeakerArrEmpty;
+            processorObject->getBusArrangement(kInput, int32_t(i), in[i]);
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = kSpeakerArrEmpty;
+            processorObject->getBusArrangement(kOutput, int32_t(i), out[i]);
+        }
+    };
+    readArrangements();
+    if (processorObject->setBusArrangements(in.data(), int32_t(in.size()), out.data(),
+                                            int32_t(out.size())) != kResultTrue) {
+        readArrangements();
     }
-    if (hasInput) componentObject->activateBus(kAudio, kInput, 0, 1);
-    if (hasOutput) componentObject->activateBus(kAudio, kOutput, 0, 1);
-    inputChannels = hasInput ? channelsOf(in) : 0;
-    outputChannels = hasOutput ? channelsOf(out) : 0;
+    inputBusList.clear();
+    inputChannels = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        BusInfo info{};
+        const bool described =
+            componentObject->getBusInfo(kAudio, kInput, int32_t(i), info) == kResultOk;
+        const bool main = !described || info.busType == kMain;
+        inputBusList.push_back({described ? utf8(info.name, 128) : "", channelsOf(in[i]), main});
+        if (main) componentObject->activateBus(kAudio, kInput, int32_t(i), 1);
+        inputChannels += channelsOf(in[i]);
+    }
+    outputBusChannels.clear();
+    int32_t allOutputChannels = 0;
+    for (SpeakerArrangement arrangement : out) {
+        outputBusChannels.push_back(channelsOf(arrangement));
+        allOutputChannels += channelsOf(arrangement);
+    }
+    if (!out.empty()) componentObject->activateBus(kAudio, kOutput, 0, 1);
+    outputChannels = out.empty() ? 0 : outputBusChannels[0];
+    inputPointers.assign(std::size_t(inputChannels), nullptr);
+    outputPointers.assign(std::size_t(allOutputChannels), nullptr);
+    inputBusBuffers.assign(in.size(), AudioBusBuffers{});
+    outputBusBuffers.assign(out.size(), AudioBusBuffers{});
 }
 
 void Vst3Plugin::readParameters() {
@@ -250,7 +278,8 @@ bool Vst3Plugin::wantsMidi() const { return componentObject->getBusCount(kEvent,
 
 std::optional<int64_t> Vst3Plugin::tailFrames() const {
     const uint32_t tail = processorObject->getTailSamples();
-    if (tail == kInfiniteTail) return std::nullopt;
+    // kNoTail is every Debian VST 3's answer, delays included: as unknown as VST 2's 0.
+    if (tail == kInfiniteTail || tail == kNoTail) return std::nullopt;
     return int64_t(tail);
 }
 
@@ -269,6 +298,14 @@ std::string Vst3Plugin::parameterDisplay(int32_t index) const {
                                                 text) != kResultOk)
         return "";
     return utf8(text, 128);
+}
+
+const char* Vst3Plugin::parameterRestriction(int32_t index) const {
+    const int32_t flags = parameters[index].flags;
+    if (flags & kIsProgramChange) return "program change";
+    if (flags & kIsReadOnly) return "read-only";
+    if (flags & kIsHidden) return "hidden";
+    return nullptr;
 }
 
 float Vst3Plugin::parameter(int32_t index) const {
@@ -297,7 +334,10 @@ bool Vst3Plugin::setParameterAt(int32_t index, int32_t frame, double value) {
 
 void Vst3Plugin::resume() {
     if (running) return;
-    ProcessSetup setup{kRealtime, kSample32, maxBlock, double(rate)};
+    spareOutput.assign(
+        std::size_t(int32_t(outputPointers.size()) - outputChannels) * std::size_t(maxBlock), 0.0f);
+    // A render runs as fast as it can: plug-ins may take their offline paths.
+    ProcessSetup setup{kOffline, kSample32, maxBlock, double(rate)};
     processorObject->setupProcessing(setup);
     componentObject->setActive(1);
     processorObject->setProcessing(1);
@@ -335,24 +375,35 @@ void Vst3Plugin::processBlock(float** inputs, float** outputs, int32_t from, int
         if (point.frame < from || (!last && point.frame >= from + frames)) continue;
         inputChanges.add(point.id, point.frame - from, point.value);
     }
-    float* in[2] = {};
-    float* out[2] = {};
-    AudioBusBuffers inBus{}, outBus{};
     ProcessData data{};
-    data.processMode = kRealtime;
+    data.processMode = kOffline;
     data.symbolicSampleSize = kSample32;
     data.numSamples = frames;
     if (frames > 0) {
-        for (int32_t c = 0; c < inputChannels && c < 2; ++c) in[c] = inputs[c] + from;
-        for (int32_t c = 0; c < outputChannels && c < 2; ++c) out[c] = outputs[c] + from;
-        inBus.numChannels = inputChannels;
-        inBus.channelBuffers32 = in;
-        outBus.numChannels = outputChannels;
-        outBus.channelBuffers32 = out;
-        data.numInputs = inputChannels > 0 ? 1 : 0;
-        data.numOutputs = outputChannels > 0 ? 1 : 0;
-        data.inputs = &inBus;
-        data.outputs = &outBus;
+        std::size_t channel = 0;
+        for (std::size_t bus = 0; bus < inputBusBuffers.size(); ++bus) {
+            inputBusBuffers[bus] = AudioBusBuffers{};
+            inputBusBuffers[bus].numChannels = inputBusList[bus].channels;
+            inputBusBuffers[bus].channelBuffers32 = inputPointers.data() + channel;
+            for (int32_t c = 0; c < inputBusList[bus].channels; ++c, ++channel) {
+                inputPointers[channel] = inputs[channel] + from;
+            }
+        }
+        channel = 0;
+        float* spare = spareOutput.data();
+        for (std::size_t bus = 0; bus < outputBusBuffers.size(); ++bus) {
+            outputBusBuffers[bus] = AudioBusBuffers{};
+            outputBusBuffers[bus].numChannels = outputBusChannels[bus];
+            outputBusBuffers[bus].channelBuffers32 = outputPointers.data() + channel;
+            for (int32_t c = 0; c < outputBusChannels[bus]; ++c, ++channel) {
+                outputPointers[channel] = bus == 0 ? outputs[c] + from : spare;
+                if (bus > 0) spare += maxBlock;
+            }
+        }
+        data.numInputs = int32_t(inputBusBuffers.size());
+        data.numOutputs = int32_t(outputBusBuffers.size());
+        data.inputs = inputBusBuffers.data();
+        data.outputs = outputBusBuffers.data();
     }
     data.inputParameterChanges = &inputChanges;
     data.outputParameterChanges = &outputChanges;

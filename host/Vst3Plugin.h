@@ -1,6 +1,6 @@
 // One effect instance of a VST 3 plug-in, loaded and driven the way hosts do it: the module's
 // factory, its first audio effect class, the component with its controller (one object or
-// two), the main buses, processing set up at resume, and the host's parameter changes handed
+// two), its audio buses, processing set up at resume, and the host's parameter changes handed
 // to each block as queues.
 #pragma once
 
@@ -36,21 +36,26 @@ class Vst3Plugin final : public Plugin {
     PluginFormat format() const override { return PluginFormat::kVst3; }
     // The class id as 32 hex digits.
     std::string identifier() const override { return classId.hex(); }
-    // The main buses' channels; the controller's parameters in its order.
+    // The controller's parameters in its order.
     int32_t numParameters() const override { return int32_t(parameters.size()); }
     int32_t numPrograms() const override { return 0; }
+    // The channels of every input bus, and of the first output bus.
     int32_t numInputs() const override { return inputChannels; }
     int32_t numOutputs() const override { return outputChannels; }
+    std::vector<InputBus> inputBuses() const override { return inputBusList; }
     // As the processor answered at resume or when the controller reported a change.
     int32_t latency() const override { return handler.latency.load(std::memory_order_relaxed); }
     bool wantsMidi() const override;
-    // getTailSamples: empty when the plug-in says its tail never ends.
+    // getTailSamples: empty when the plug-in says its tail never ends, or answers kNoTail.
     std::optional<int64_t> tailFrames() const override;
 
     std::string parameterName(int32_t index) const override;
     std::string parameterLabel(int32_t index) const override;
     std::string parameterDisplay(int32_t index) const override;
     float parameter(int32_t index) const override;
+    // The flags that keep a host's hands off: meters, the plug-in's own settings (Buffer Size,
+    // Sample Rate, Latency) and the program list.
+    const char* parameterRestriction(int32_t index) const override;
     // The controller takes the value, and the next block gets it as a point at offset 0.
     void setParameter(int32_t index, float value) override;
     // The same at a frame of the next process call; false when its queue is full.
@@ -118,8 +123,17 @@ class Vst3Plugin final : public Plugin {
     ComponentHandler handler;
 
     std::vector<vst3::ParameterInfo> parameters;
+    std::vector<InputBus> inputBusList;
+    std::vector<int32_t> outputBusChannels;
     int32_t inputChannels = 0;
     int32_t outputChannels = 0;
+    // Each bus's buffers and channel pointers, made with the buses and filled by each block.
+    std::vector<vst3::AudioBusBuffers> inputBusBuffers;
+    std::vector<vst3::AudioBusBuffers> outputBusBuffers;
+    std::vector<float*> inputPointers;
+    std::vector<float*> outputPointers;
+    // The auxiliary outputs' channels, made at resume for its block size.
+    std::vector<float> spareOutput;
     float rate = 44100.0f;
     int32_t maxBlock = 512;
     bool running = false;

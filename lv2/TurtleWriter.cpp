@@ -12,6 +12,7 @@ namespace {
 constexpr char kPrefixes[] =
     "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
     "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
@@ -101,9 +102,12 @@ std::string audioName(const char* base, int index, int count) {
 
 std::string pluginDescription(const BundleModel& bundle) {
     std::ostringstream out;
-    out << kPrefixes << "<" << bundle.uri << ">\n    a lv2:Plugin , lv2:DelayPlugin ;\n"
+    out << kPrefixes << "<" << bundle.uri
+        << ">\n    a lv2:Plugin , lv2:DelayPlugin , doap:Project ;\n"
         << "    doap:name " << quoted(bundle.name) << " ;\n"
         << "    doap:license <http://opensource.org/licenses/MIT> ;\n"
+        // Its maker, whom hosts such as Ardour show as the author (lilv reads the maintainer).
+        << "    doap:maintainer [ foaf:name \"Ondrel\" ] ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n";
     if (!bundle.uiBinary.empty()) out << "    ui:ui <" << bundle.uiUri << "> ;\n";
     out << "    lv2:port\n";

@@ -6,14 +6,36 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ondrel_require_packages
 
 build=${ONDREL_BUILD_DIR:-build}
 out=demo-output
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
-
+# What the package manager and the build say goes here; each phase prints one line.
+log=$out/demo.log
 mkdir -p "$out"
+: >"$log"
+
+# Reads the build's output and shows how far it got, on one line of a terminal.
+show_progress() {
+    local line percent
+    while IFS= read -r line; do
+        if [ -t 1 ] && [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
+            percent=${BASH_REMATCH[1]}
+            printf '\r  %3d%%' "$percent"
+        fi
+    done
+    [ -t 1 ] && printf '\r  100%%\n'
+    return 0
+}
+
+ONDREL_PACKAGE_LOG=$log ondrel_require_packages
+echo "Building in $build/ (the compiler's output: $log) ..."
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build "$build" -j "$(nproc)"; } 2>&1 | tee -a "$log" | show_progress; then
+    echo "The build failed; see $log" >&2
+    exit 1
+fi
+echo "Rendering ..."
+
 "$build/ondrel-demo-input" "$out/notes.wav" "$out/click.wav"
 
 plotted=()  # the picture's rows: click render, title
@@ -23,7 +45,8 @@ render() {
     local name=$1 plugin=$2 description=$3
     shift 3
     "$build/ondrel-render" --plugin "$plugin" "$@" "$out/notes.wav" "$out/$name.wav" >/dev/null
-    "$build/ondrel-render" --plugin "$plugin" "$@" --tail 3 \
+    # The tail rule decides how long: every echo above the floor is counted.
+    "$build/ondrel-render" --plugin "$plugin" "$@" \
         "$out/click.wav" "$out/$name-click.wav" >/dev/null
     echo "$name.wav: $description"
     "$build/ondrel-demo-report" "$out/$name-click.wav" "$out/$name.wav"

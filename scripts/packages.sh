@@ -1,5 +1,6 @@
 # Sourced by the other scripts: makes sure the Debian packages the build needs are present.
-# As root it installs what is missing; otherwise it prints the line to run and stops.
+# As root it installs what is missing (into the log ONDREL_PACKAGE_LOG names, when set, with
+# one line of its own); otherwise it prints the line to run and stops.
 ONDREL_PACKAGES=(cmake g++ make pkg-config binutils libgtest-dev libbenchmark-dev
                  libsndfile1-dev zam-plugins lsp-plugins-vst)
 # The LV2 bundles' headers, and the LV2 tools and hosts their tests run (sordi holds
@@ -59,8 +60,18 @@ ondrel_require_packages() {
             exit 1
         fi
         export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+        if [ -n "${ONDREL_PACKAGE_LOG:-}" ]; then
+            # One line instead of dpkg's hundreds, which -qq does not quiet; they go to the log.
+            echo "Installing ${#missing[@]} Debian packages (apt-get's output: $ONDREL_PACKAGE_LOG) ..."
+            if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends \
+                "${missing[@]}"; } >>"$ONDREL_PACKAGE_LOG" 2>&1; then
+                echo "Installing the packages failed; see $ONDREL_PACKAGE_LOG" >&2
+                exit 1
+            fi
+        else
+            apt-get update -qq
+            apt-get install -y -qq --no-install-recommends "${missing[@]}"
+        fi
     fi
     ondrel_require_test_locale
 }

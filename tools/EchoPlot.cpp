@@ -20,7 +20,8 @@ constexpr double kTitleHeight = 34.0;
 constexpr double kRowHeight = 300.0;  // the panels of one render
 constexpr double kAxisLabelHeight = 22.0;
 constexpr double kRowGap = 18.0;
-constexpr double kPanelGap = 30.0;  // between two channels' panels: room for the time labels
+constexpr double kCaptionHeight = 22.0;  // the line under the last row
+constexpr double kPanelGap = 30.0;       // between two channels' panels: room for the time labels
 constexpr double kTimeLeft = 76.0;
 constexpr double kTimeRight = 940.0;
 constexpr double kSpectrumLeft = 1010.0;
@@ -254,7 +255,7 @@ EchoPlotLayout echoPlotLayout(const std::vector<PlottedRender>& renders) {
         layout.panels.push_back(panels);
         top += kRowHeight + kAxisLabelHeight + kRowGap;
     }
-    layout.height = int(std::ceil(top + kMargin - kRowGap));
+    layout.height = int(std::ceil(top + kCaptionHeight + kMargin - kRowGap));
     return layout;
 }
 
@@ -276,6 +277,10 @@ void drawEchoPlot(const std::vector<PlottedRender>& renders, const std::string& 
         }
         drawSpectrumPanel(cr, rowTop, kRowHeight, renders[r].sound);
     }
+    text(cr, kMargin, layout.height - kMargin,
+         "Marks: echoes louder than " + format("%.0f", kEchoFloorDb) +
+             " dBFS only. Spectra: 0 dB is the level of the click itself, a unit impulse.",
+         11.0, kFaintText);
     if (cairo_surface_write_to_png(surface.get(), pngPath.c_str()) != CAIRO_STATUS_SUCCESS) {
         throw FileError("cannot write the picture " + pngPath);
     }

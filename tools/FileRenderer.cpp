@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "InterruptCleanup.h"
-
 namespace ondrel::render {
 namespace {
 
@@ -39,28 +37,79 @@ class ChannelBlock {
     std::vector<float*> shifted;
 };
 
-// The file channel input i hears, or -1 for silence (see renderFile).
+// What one of the plug-in's input channels hears.
+constexpr int kSilence = -1;
+constexpr int kMean = -2;
+
+// The file channel channel i of a main bus hears (see renderFile).
 int fileChannelOf(int input, int fileChannels) {
     if (fileChannels == 1 && input < 2) return 0;
-    return input < fileChannels ? input : -1;
+    return input < fileChannels ? input : kSilence;
 }
 
-void splitFileFrames(const float* interleaved, int64_t frames, int fileChannels, float** inputs,
-                     int numInputs) {
-    if (numInputs == 1) {
-        for (int64_t f = 0; f < frames; ++f) {
-            double sum = 0.0;
-            for (int c = 0; c < fileChannels; ++c) sum += interleaved[f * fileChannels + c];
-            inputs[0][f] = float(sum / fileChannels);
-        }
-        return;
-    }
-    for (int i = 0; i < numInputs; ++i) {
-        const int c = fileChannelOf(i, fileChannels);
-        for (int64_t f = 0; f < frames; ++f) {
-            inputs[i][f] = c < 0 ? 0.0f : interleaved[f * fileChannels + c];
+// For each of the plug-in's input channels, the file channel it hears, kMean or kSilence.
+std::vector<int> inputSources(const std::vector<host::InputBus>& buses, int fileChannels) {
+    std::vector<int> sources;
+    for (const host::InputBus& bus : buses) {
+        for (int c = 0; c < bus.channels; ++c) {
+            sources.push_back(!bus.main           ? kSilence
+                              : bus.channels == 1 ? kMean
+                                                  : fileChannelOf(c, fileChannels));
         }
     }
+    return sources;
+}
+
+void splitFileFrames(const float* interleaved, int64_t frames, int fileChannels,
+                     const std::vector<int>& sources, float** inputs) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const int c = sources[i];
+        for (int64_t f = 0; f < frames; ++f) {
+            if (c == kMean) {
+                double sum = 0.0;
+                for (int k = 0; k < fileChannels; ++k) sum += interleaved[f * fileChannels + k];
+                inputs[i][f] = float(sum / fileChannels);
+            } else {
+                inputs[i][f] = c == kSilence ? 0.0f : interleaved[f * fileChannels + c];
+            }
+        }
+    }
+}
+
+std::string count(int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// "inputs 1 and 2", "channels 1 to 4".
+std::string firstOnes(int n, const char* what) {
+    return std::string(what) +
+           (n == 1   ? " 1"
+            : n == 2 ? "s 1 and 2"
+                     : "s 1 to ") +
+           (n > 2 ? std::to_string(n) : "");
+}
+
+// How the file's channels reach one main bus of inputs channels; empty when one to one.
+std::string mainBusMapping(int fileChannels, int inputs) {
+    if (inputs < 1 || inputs == fileChannels) return "";
+    if (inputs == 1) {
+        return "mixing " + count(fileChannels, "input channel") + " to mono for the plug-in";
+    }
+    std::string mapping = "the plug-in has " + count(inputs, "input") + ", the file " +
+                          count(fileChannels, "channel") + ": ";
+    const int fed = fileChannels == 1 ? 2 : std::min(fileChannels, inputs);
+    if (fileChannels == 1) {
+        mapping += "it feeds " + firstOnes(fed, "input");
+    } else if (fileChannels < inputs) {
+        mapping += "they feed " + firstOnes(fed, "input");
+    } else {
+        mapping += firstOnes(fed, "channel") + " feed them, the other " +
+                   std::to_string(fileChannels - fed) + " are left out";
+    }
+    if (inputs - fed == 1) mapping += ", the other input hears silence";
+    if (inputs - fed > 1)
+        mapping += ", the other " + count(inputs - fed, "input") + " hear silence";
+    return mapping;
 }
 
 void interleave(float** outputs, int numOutputs, int64_t frames, float* interleaved) {
@@ -94,36 +143,29 @@ class QuietRun {
 
 }  // namespace
 
-std::string inputMapping(int fileChannels, int pluginInputs) {
-    auto count = [](int n, const char* what) {
-        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+std::string inputMapping(int fileChannels, const std::vector<host::InputBus>& buses) {
+    int mainBuses = 0;
+    std::vector<std::string> sideChains;
+    for (const host::InputBus& bus : buses) {
+        if (bus.main) ++mainBuses;
+        if (!bus.main && bus.channels > 0) sideChains.push_back("\"" + bus.name + "\"");
+    }
+    std::string mapping;
+    auto add = [&mapping](const std::string& part) {
+        if (part.empty()) return;
+        mapping += (mapping.empty() ? "" : "; ") + part;
     };
-    // "inputs 1 and 2", "channels 1 to 4".
-    auto firstOnes = [](int n, const char* what) {
-        return std::string(what) +
-               (n == 1   ? " 1"
-                : n == 2 ? "s 1 and 2"
-                         : "s 1 to ") +
-               (n > 2 ? std::to_string(n) : "");
-    };
-    if (pluginInputs < 1 || pluginInputs == fileChannels) return "";
-    if (pluginInputs == 1) {
-        return "mixing " + count(fileChannels, "input channel") + " to mono for the plug-in";
+    for (const host::InputBus& bus : buses) {
+        const std::string part = bus.main ? mainBusMapping(fileChannels, bus.channels) : "";
+        add(mainBuses > 1 && !part.empty() ? "main input \"" + bus.name + "\": " + part : part);
     }
-    std::string mapping = "the plug-in has " + count(pluginInputs, "input") + ", the file " +
-                          count(fileChannels, "channel") + ": ";
-    const int fed = fileChannels == 1 ? 2 : std::min(fileChannels, pluginInputs);
-    if (fileChannels == 1) {
-        mapping += "it feeds " + firstOnes(fed, "input");
-    } else if (fileChannels < pluginInputs) {
-        mapping += "they feed " + firstOnes(fed, "input");
-    } else {
-        mapping += firstOnes(fed, "channel") + " feed them, the other " +
-                   std::to_string(fileChannels - fed) + " are left out";
+    if (sideChains.empty()) return mapping;
+    std::string names = sideChains.front();
+    for (std::size_t i = 1; i < sideChains.size(); ++i) {
+        names += (i + 1 == sideChains.size() ? " and " : ", ") + sideChains[i];
     }
-    if (pluginInputs > fed) {
-        mapping += ", the other " + count(pluginInputs - fed, "input") + " hear silence";
-    }
+    add(std::string(mapping.empty() ? "the plug-in's " : "its ") + "side-chain input" +
+        (sideChains.size() == 1 ? " " + names + " hears" : "s " + names + " hear") + " silence");
     return mapping;
 }
 
@@ -142,6 +184,7 @@ RenderSummary renderFile(host::Plugin& plugin, SoundFileReader& input, SoundFile
     ChannelBlock inputs(std::max(numInputs, 1), blockSize);
     ChannelBlock outputs(numOutputs, blockSize);
     QuietRun quiet(tail.quietFrames);
+    const std::vector<int> sources = inputSources(plugin.inputBuses(), fileChannels);
     RenderSummary summary;
     int64_t skipped = 0;
     const auto started = std::chrono::steady_clock::now();
@@ -154,7 +197,6 @@ RenderSummary renderFile(host::Plugin& plugin, SoundFileReader& input, SoundFile
     // Some plug-ins go wrong on a short block, so every block is whole: the input's last one is
     // padded with silence, which is where the tail begins, and the output is trimmed.
     auto processBlock = [&] {
-        const PluginCall call;
         plugin.process(inputs.channels(), outputs.channels(), int32_t(blockSize));
     };
     // Writes frames frames of the block from offset on, less those still within the latency.
@@ -171,7 +213,7 @@ RenderSummary renderFile(host::Plugin& plugin, SoundFileReader& input, SoundFile
     // Where the tail starts in the last block processed; blockSize when it starts afresh.
     int64_t tailOffset = blockSize;
     while (const int64_t frames = input.read(fileFrames.data(), blockSize)) {
-        splitFileFrames(fileFrames.data(), frames, fileChannels, inputs.channels(), numInputs);
+        splitFileFrames(fileFrames.data(), frames, fileChannels, sources, inputs.channels());
         inputs.clearFrom(frames);
         processBlock();
         keep(0, frames);

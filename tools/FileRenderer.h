@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Plugin.h"
 #include "ProgressBar.h"
@@ -20,16 +21,17 @@ struct RenderSummary {
     bool cutWhileSounding = false;
 };
 
-// The plug-in must be set up (rate, block size, program, parameters) and resumed. A plug-in with
-// one input hears the mean of all file channels; with more inputs, the file's channels feed the
-// first inputs in order and the others hear silence, a mono file feeding the first two (file
-// channels beyond the inputs are left out). After the input, silence runs in for as long as
-// tail says. Every block the plug-in gets is blockSize long. The plug-in's latency is
-// compensated: the output lines up with the input.
-// How the file's channels reach the plug-in's inputs, said in a few words; empty when channel i
-// simply feeds input i.
-std::string inputMapping(int fileChannels, int pluginInputs);
+// How the file's channels reach the plug-in's input buses, said in a few words; empty when
+// channel i simply feeds input i.
+std::string inputMapping(int fileChannels, const std::vector<host::InputBus>& buses);
 
+// The plug-in must be set up (rate, block size, program, parameters) and resumed. The file's
+// channels reach its main input buses only; each side-chain input hears silence. A main bus of
+// one channel hears the mean of all file channels; a wider one, the file's channels in order
+// and silence on the rest, a mono file feeding its first two (file channels beyond the bus are
+// left out). After the input, silence runs in for as long as tail says. Every block the plug-in
+// gets is blockSize long. The plug-in's latency is compensated: the output lines up with the
+// input.
 RenderSummary renderFile(host::Plugin& plugin, SoundFileReader& input, SoundFileWriter& output,
                          const TailRule& tail, int blockSize, ProgressBar& progress);
 

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -10,13 +11,15 @@ namespace ondrel::render {
 namespace {
 
 constexpr std::size_t kLongestPath = 4096;
+constexpr std::size_t kLongestName = 256;
 // Room for the handler and the calls it makes, whatever was left of the stack that overflowed.
 constexpr std::size_t kHandlerStackSize = 64 * 1024;
 
-// Written before the path is published and read only in the handler.
+// Written before they are published and read only while ending the process.
 char pathToRemove[kLongestPath];
+char childName[kLongestName];
 std::atomic<bool> removing{false};
-std::atomic<int> pluginCalls{0};
+std::atomic<pid_t> childRunning{0};
 std::atomic<bool> handling{false};
 alignas(16) char handlerStack[kHandlerStackSize];
 
@@ -38,22 +41,28 @@ constexpr SignalText kSignals[] = {
     {SIGABRT, "aborted", true},
 };
 
-// Async-signal-safe throughout: write, unlink, sigaction, sigprocmask and raise only.
+// Async-signal-safe throughout: write, unlink, kill, sigaction, sigprocmask and raise only.
 void say(const char* text) {
     if (write(STDERR_FILENO, text, std::strlen(text)) < 0) return;
 }
 
-extern "C" void onSignal(int signal) {
-    // Every handled signal is blocked here, so only another thread can come in meanwhile; the
-    // first one's cleanup ends the process.
+[[noreturn]] void endBy(int signal, bool childCrashed) {
+    // Only one thread cleans up; the first one's cleanup ends the process.
     if (handling.exchange(true)) {
         for (;;) pause();
     }
+    if (const pid_t child = childRunning.exchange(0)) kill(child, SIGKILL);
     const bool removed = removing.exchange(false) && unlink(pathToRemove) == 0;
     say("ondrel-render: ");
     for (const SignalText& known : kSignals) {
         if (known.signal != signal) continue;
-        if (known.crash) say(pluginCalls.load() > 0 ? "the plug-in " : "ondrel-render ");
+        if (known.crash && childCrashed) {
+            say("the plug-in ");
+            say(childName);
+            say(" ");
+        } else if (known.crash) {
+            say("ondrel-render ");
+        }
         say(known.text);
     }
     say(removed ? "; the unfinished output was removed\n" : "\n");
@@ -68,6 +77,18 @@ extern "C" void onSignal(int signal) {
     sigemptyset(&only);
     sigaddset(&only, signal);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    // A signal whose default is to carry on (none of the above) still ends the run.
+    _exit(128 + signal);
+}
+
+// Every handled signal is blocked here, so only another thread can come in meanwhile.
+extern "C" void onSignal(int signal) { endBy(signal, false); }
+
+sigset_t handledSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const SignalText& known : kSignals) sigaddset(&set, known.signal);
+    return set;
 }
 
 }  // namespace
@@ -81,9 +102,15 @@ void installInterruptCleanup() {
     struct sigaction action {};
     action.sa_handler = onSignal;
     action.sa_flags = SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    for (const SignalText& known : kSignals) sigaddset(&action.sa_mask, known.signal);
+    action.sa_mask = handledSignals();
     for (const SignalText& known : kSignals) sigaction(known.signal, &action, nullptr);
+}
+
+void leaveSignalsToDefault() {
+    for (const SignalText& known : kSignals) signal(known.signal, SIG_DFL);
+    stack_t none{};
+    none.ss_flags = SS_DISABLE;
+    sigaltstack(&none, nullptr);
 }
 
 void removeOnInterrupt(const std::string& path) {
@@ -95,8 +122,26 @@ void removeOnInterrupt(const std::string& path) {
 
 void keepOnInterrupt() { removing = false; }
 
-PluginCall::PluginCall() { ++pluginCalls; }
+void watchChild(pid_t child, const std::string& pluginName) {
+    childRunning = 0;
+    const std::size_t length = std::min(pluginName.size(), kLongestName - 1);
+    std::memcpy(childName, pluginName.data(), length);
+    childName[length] = '\0';
+    childRunning = child;
+}
 
-PluginCall::~PluginCall() { --pluginCalls; }
+const char* signalText(int signal) {
+    for (const SignalText& known : kSignals) {
+        if (known.signal == signal) return known.text;
+    }
+    return nullptr;
+}
+
+void endAsTheChildEnded(int signal) {
+    const sigset_t handled = handledSignals();
+    sigprocmask(SIG_BLOCK, &handled, nullptr);
+    childRunning = 0;
+    endBy(signal, true);
+}
 
 }  // namespace ondrel::render

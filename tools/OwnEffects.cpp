@@ -36,14 +36,20 @@ int32_t OwnParameters::indexOf(const std::string& symbol) const {
     return -1;
 }
 
+// VST 3 and the host's CLAP values share a grid: setting k of S + 1 at k / S.
 float OwnParameters::hostValue(int32_t index, float value) const {
-    if (index >= count) return value;
-    if (format == host::PluginFormat::kVst3) return float(vst3::hostValue(table[index], value));
-    if (format != host::PluginFormat::kClap || !table[index].isStepped()) return value;
+    if (format == host::PluginFormat::kVst2 || index >= count) return value;
+    return float(vst3::hostValue(table[index], value));
+}
+
+float OwnParameters::tableValue(int32_t index, float value) const {
+    if (format == host::PluginFormat::kVst2 || index >= count || !table[index].isStepped())
+        return value;
     const ParameterDescription& parameter = table[index];
-    const int32_t lastStep = parameter.stepCount - 1;
-    const int32_t step = parameter.stepOf(value);
-    return step >= lastStep ? 1.0f : float((double(step) + 0.5) / double(lastStep));
+    float setting = value;
+    vst3::effectValue(parameter, value, setting);
+    // The host's value itself where the table reads it as the same setting.
+    return parameter.stepOf(value) == parameter.stepOf(setting) ? value : setting;
 }
 
 OwnParameters ownParameters(const host::Plugin& plugin) {

@@ -26,10 +26,13 @@ struct OwnParameters {
     // The index of the parameter with this symbol; -1 when there is none.
     int32_t indexOf(const std::string& symbol) const;
     // What the plug-in takes for the table's value at index: that value for a VST 2 build, the
-    // same setting on VST 3's grid for a VST 3 build, for a CLAP build the middle of the same
-    // step on its evenly split 0..1. Indices past the table (the bypass) take the value as it
-    // is.
+    // host's value of the same setting for a VST 3 or CLAP build (k/S for setting k of S + 1, as
+    // VST 3's grid places it and the host's CLAP 0..1 spans the steps). Indices past the table
+    // (the bypass) take the value as it is.
     float hostValue(int32_t index, float value) const;
+    // The other way: the table's value of the setting the plug-in reads as hostValue, which
+    // --set takes for that setting in every format.
+    float tableValue(int32_t index, float hostValue) const;
 };
 
 OwnParameters ownParameters(const host::Plugin& plugin);

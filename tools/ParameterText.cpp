@@ -214,7 +214,9 @@ float valueShowing(host::Plugin& plugin, int32_t index, const std::string& text)
                                ": no value shows this; the parameter shows " +
                                whatItShows(parameter));
     }
-    const Scan scan{0.0, 1.0, kScanSteps};
+    // A stepped parameter is scanned at its settings, each of which it plays as it shows.
+    const int32_t settings = plugin.parameterSteps(index);
+    const Scan scan{0.0, 1.0, settings > 0 ? settings : kScanSteps};
     const std::vector<ShownText> texts = scanTexts(plugin, index, scan);
     const std::string wanted = folded(text);
     for (bool withLabel : {true, false}) {
@@ -238,9 +240,9 @@ float valueShowing(host::Plugin& plugin, int32_t index, const std::string& text)
                                ": no value shows this; the parameter shows " + whatItShows(texts) +
                                hint);
     }
-    if (nearest.distance == 0.0) return middleOf(*nearest.text, scan);
+    if (nearest.distance == 0.0 || settings > 0) return middleOf(*nearest.text, scan);
     const Scan between{scan.valueAt(std::max(nearest.text->firstStep - 1, 0)),
-                       scan.valueAt(std::min(nearest.text->lastStep + 1, kScanSteps)),
+                       scan.valueAt(std::min(nearest.text->lastStep + 1, scan.steps)),
                        kRefineSteps};
     const std::vector<ShownText> finer = scanTexts(plugin, index, between);
     const Nearest closer = nearestNumber(finer, *asked);

@@ -53,6 +53,12 @@ void setUpPlugin(host::Plugin& plugin, const RenderOptions& options, float sampl
     if (options.tempo && own) setOwnTempo(plugin, own, *options.tempo);
     for (const ParameterAssignment& assignment : options.assignments) {
         const int32_t index = findParameter(plugin, assignment.parameter);
+        if (const char* restriction = plugin.parameterRestriction(index)) {
+            throw CommandLineError(std::string(assignment.text ? "--set-text " : "--set ") +
+                                   assignment.parameter + ": " +
+                                   trimmed(plugin.parameterName(index)) + " is the plug-in's " +
+                                   restriction + " parameter, which a host does not set");
+        }
         const float value =
             assignment.text ? valueShowing(plugin, index, *assignment.text) : assignment.value;
         plugin.setParameter(index, own.hostValue(index, value));

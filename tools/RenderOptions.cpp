@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +31,8 @@ const char* const kUsage =
     "                             the output has stayed below -90 dBFS for longer than the\n"
     "                             plug-in's longest echo gap, at most 30 s)\n"
     "  --block FRAMES             frames per processing block (default 512)\n"
+    "  --timeout SECONDS          give up on a plug-in that has not finished by then\n"
+    "                             (default: no limit)\n"
     "  --pcm24                    write 24-bit PCM instead of 32-bit float\n"
     "  --plot FILE.png            also draw the output's echoes per channel (level over\n"
     "                             time) and the spectra of the first repeats\n"
@@ -42,6 +46,7 @@ namespace {
 constexpr int kLargestBlock = 1 << 16;
 constexpr int kMostPrograms = 1 << 30;
 constexpr double kLongestTail = 3600.0;
+constexpr double kLongestTimeout = 86400.0;
 constexpr double kFastestTempo = 999.0;
 constexpr int kMostBeatsPerBar = 64;
 constexpr int kShortestBeat = 64;
@@ -189,6 +194,14 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
                 throw CommandLineError("--tail: " + text + " s is outside 0..3600");
             }
             options.tailSeconds = seconds;
+        } else if (option == "--timeout") {
+            const std::string text = value();
+            const double seconds = parseNumber(text, "--timeout");
+            if (seconds <= 0.0 || seconds > kLongestTimeout) {
+                throw CommandLineError("--timeout: " + text +
+                                       " s must be more than 0 and at most 86400");
+            }
+            options.timeoutSeconds = seconds;
         } else if (option == "--block") {
             options.blockSize = parseWholeNumber(value(), "--block", 1, kLargestBlock);
         } else if (option.size() > 1 && option[0] == '-') {
@@ -202,6 +215,18 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
     if (files.size() != wanted) {
         throw CommandLineError(options.list ? "--list takes no INPUT or OUTPUT"
                                             : "expected INPUT and OUTPUT");
+    }
+    if (options.list && !options.plot.empty()) {
+        throw CommandLineError("--plot draws a render; --list renders nothing");
+    }
+    const std::string png = ".png";
+    if (!options.plot.empty() &&
+        (options.plot.size() <= png.size() ||
+         !std::equal(png.rbegin(), png.rend(), options.plot.rbegin(),
+                     [](char a, char b) { return a == std::tolower((unsigned char)b); }))) {
+        throw CommandLineError("--plot " + options.plot +
+                               ": the picture is a PNG; end its name "
+                               "with .png");
     }
     if (!options.list) {
         options.input = files[0];

@@ -24,6 +24,7 @@ struct RenderOptions {
     int meterNumerator = 4;
     int meterDenominator = 4;
     int blockSize = 512;
+    std::optional<double> timeoutSeconds;  // empty: the plug-in may take as long as it takes
     bool pcm24 = false;
     std::string plot;  // a picture of the output's echoes to write; empty: none
     bool list = false;

@@ -1,5 +1,5 @@
-// A WAV file written beside its final name and moved there only when complete, so a failed run
-// never leaves a half-written file under the name the user gave.
+// The render's samples written as WAV into an output: a file whose header is finished at the
+// end, or a stream (see StreamWav.h) whose header is all at the start.
 #pragma once
 
 #include <sndfile.h>
@@ -7,28 +7,29 @@
 #include <cstdint>
 #include <string>
 
+#include "OutputFile.h"
 #include "WavFile.h"
 
 namespace ondrel::render {
 
 class SoundFileWriter {
   public:
-    // Throws FileError when the folder of path cannot take a new file.
-    SoundFileWriter(const std::string& path, int channels, int sampleRate, SampleFormat format);
-    // Removes the temporary file unless commit() ran.
+    // Takes output's descriptor; throws FileError when libsndfile refuses it.
+    SoundFileWriter(OutputFile& output, int channels, int sampleRate, SampleFormat format);
     ~SoundFileWriter();
 
     SoundFileWriter(const SoundFileWriter&) = delete;
     SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
-    // Throws FileError when the disk takes fewer frames than given.
+    // Throws FileError when the output takes fewer frames than given.
     void write(const float* interleaved, int64_t frames);
-    // Closes the file and gives it its final name; throws FileError when that fails.
-    void commit();
+    // Completes and closes the WAV; throws FileError when that fails. The output still needs
+    // its commit().
+    void finish();
 
   private:
     std::string path;
-    std::string temporaryPath;
+    bool stream;
     SNDFILE* file = nullptr;
     int descriptor = -1;
 };

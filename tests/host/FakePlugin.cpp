@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "FakeHostAnswers.h"
 #include "VstAbi.h"
@@ -41,6 +42,7 @@ FakeHostAnswers answers;
 }
 
 [[maybe_unused]] int32_t blockSizeSet;
+[[maybe_unused]] bool processed;
 [[maybe_unused]] volatile int64_t deepest = int64_t(1) << 40;
 
 // Recurses until the stack runs out; the volatile bound keeps the compiler from seeing that.
@@ -77,6 +79,14 @@ FakeHostAnswers answers;
     *static_cast<volatile int*>(nullptr) = 1;
 #elif defined(FAKE_PLUGIN_ABORTS)
     std::abort();
+#elif defined(FAKE_PLUGIN_CRASHES_ON_THREAD)
+    std::thread([] { *static_cast<volatile int*>(nullptr) = 1; }).join();
+#elif defined(FAKE_PLUGIN_OVERFLOWS_STACK_ON_THREAD)
+    std::thread([] { overflowStack(0); }).join();
+#elif defined(FAKE_PLUGIN_EXITS)
+    std::exit(0);
+#elif defined(FAKE_PLUGIN_EXITS_FAILING)
+    std::exit(3);  // the status the render tests look for
 #endif
 }
 
@@ -121,6 +131,12 @@ FakeHostAnswers answers;
     (void)index, (void)ptr;
 #endif
     if (opcode == effOpen) hostWordAtOpen = effect->resvd1;
+#ifdef FAKE_PLUGIN_CRASHES_IN_TEARDOWN
+    // As a plug-in that frees its buffers twice when switched off.
+    if (opcode == effMainsChanged && value == 0 && processed) {
+        *static_cast<volatile int*>(nullptr) = 1;
+    }
+#endif
 #ifdef FAKE_PLUGIN_ASKS_HOST
     if (opcode == effMainsChanged && value == 1) {
         answers.sampleRateAtResume = ask(effect, audioMasterGetSampleRate);
@@ -177,6 +193,7 @@ FakeHostAnswers answers;
     }
 #endif
     (void)effect;
+    processed = true;
     misbehave();
     for (int32_t i = 0; i < frames; ++i) outputs[0][i] += 0.5f * inputs[0][i];
 }

@@ -69,9 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedPlugin,
     testing::Values(RefusalCase{"MissingFile",
                                 "/nonexistent/Nothing.so",
-                                {"cannot open plug-in", "Nothing.so", "No such file"}},
-                    RefusalCase{
-                        "NotAnElfFile", __FILE__, {"cannot open plug-in", "HostedPluginTest.cpp"}},
+                                {"cannot load", "Nothing.so", "No such file"}},
+                    RefusalCase{"NotAnElfFile", __FILE__, {"cannot load", "HostedPluginTest.cpp"}},
                     RefusalCase{"NoEntryPoint", FAKE_NO_ENTRY, {"no VSTPluginMain or main"}},
                     RefusalCase{"NullAnswer", FAKE_NULL_ANSWER, {"created no effect"}},
                     RefusalCase{"BadMagic", FAKE_BAD_MAGIC, {"bad magic"}}),

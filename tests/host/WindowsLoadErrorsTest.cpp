@@ -89,7 +89,7 @@ TEST_P(RefusedImage, FailsWithTheFileAndTheReason) {
     const FileInFolder dll(std::string("ondrel-refused-") + GetParam().what, "Refused.dll",
                            GetParam().bytes);
     const std::string message = loadError(dll.path());
-    EXPECT_EQ(message, "cannot open plug-in: " + dll.path() + ": " + GetParam().reason);
+    EXPECT_EQ(message, "cannot load " + dll.path() + ": " + GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(

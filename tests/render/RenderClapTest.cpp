@@ -4,6 +4,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OwnClap, ListsItsParametersWithTheBypass) {
     const auto result = runRender({"--list", "--plugin", "lite.clap"}, ".");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.out.find("Measure        0.800000  1/4"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("    9  Host Tempo     0.000000  Off"), std::string::npos)
+    EXPECT_TRUE(
+        std::regex_search(result.out, std::regex(R"(\n\s*2\s+Measure\s+0\.800000\s+1/4\s)")))
         << result.out;
-    EXPECT_NE(result.out.find("   10  Bypass         0.000000  Off"), std::string::npos)
+    EXPECT_TRUE(std::regex_search(result.out,
+                                  std::regex(R"(\n\s*9\s+Host Tempo\s+0\.000000\s+Off\s)")))
+        << result.out;
+    EXPECT_TRUE(std::regex_search(result.out, std::regex(R"(\n\s*10\s+Bypass\s+0\.000000\s+Off\s)")))
         << result.out;
 }
 
@@ -136,5 +140,22 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--set", "Boost/Cut 1=0.875", "--set", "Bandwidth 1=0.25", "--set",
                                "Frequency 1=0.25", "--set", "Boost/Cut 2=0.375"}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+
+namespace {
+
+// ZaMaximX2.clap calls the host's latency extension without asking whether it is there: with
+// no host extensions it crashed, and the render with it.
+TEST(ZamClapHost, OffersTheExtensionsAPluginTakesForGranted) {
+    const std::string clap = "/usr/lib/clap/ZaMaximX2.clap";
+    if (access(clap.c_str(), R_OK) != 0) GTEST_SKIP() << "zam-plugins is not installed";
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", testInput(), kFloatWav);
+    const auto result =
+        runRender({"--plugin", clap, "--tail", "0.5", "in.wav", "out.wav"}, folder.path());
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readSound(folder / "out.wav").frames(), testInput().frames() + 22050);
+}
 
 }  // namespace

@@ -51,10 +51,28 @@ TEST_P(RenderError, SaysWhyInOneLineAndLeavesNoFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderError,
     testing::Values(
+        // Not libsndfile's "System error : No such file or directory."
         ErrorCase{"MissingInput",
                   {"missing.wav", "out.wav"},
                   kFailure,
-                  "cannot read input missing.wav: "},
+                  "cannot read input missing.wav: No such file or directory\n"},
+        // Checked before rendering, which wrote the WAV and then failed with no reason.
+        ErrorCase{"PlotFolderMissing",
+                  {"--plot", "nowhere/echoes.png", "in.wav", "out.wav"},
+                  kFailure,
+                  "cannot write picture nowhere/echoes.png: No such file or directory"},
+        ErrorCase{"PlotNotAPng",
+                  {"--plot", "echoes.txt", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--plot echoes.txt: the picture is a PNG; end its name with .png"},
+        ErrorCase{"TimeoutOfNothing",
+                  {"--timeout", "0", "in.wav", "out.wav"},
+                  kCommandLine,
+                  "--timeout: 0 s must be more than 0 and at most 86400"},
+        ErrorCase{"PlotWithList",
+                  {"--list", "--plot", "echoes.png"},
+                  kCommandLine,
+                  "--plot draws a render; --list renders nothing"},
         ErrorCase{"InputNotAudio",
                   {"notaudio.wav", "out.wav"},
                   kFailure,
@@ -174,11 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"PluginNotAPlugin",
                   {"--plugin", "notaudio.wav", "in.wav", "out.wav"},
                   kFailure,
-                  "cannot open plug-in: ./notaudio.wav: "},
+                  "cannot load ./notaudio.wav: "},
         ErrorCase{"PluginMissing",
                   {"--plugin", "./Nothing.so", "in.wav", "out.wav"},
                   kFailure,
-                  "cannot open plug-in: ./Nothing.so"},
+                  "cannot load ./Nothing.so"},
         ErrorCase{"ProgramBeyondTheLast",
                   {"--program", "32", "in.wav", "out.wav"},
                   kCommandLine,
@@ -193,5 +211,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown option --loud"},
         ErrorCase{"NoOutputGiven", {"in.wav"}, kCommandLine, "expected INPUT and OUTPUT"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A file of no frames renders the plug-in's tail alone, and says so.
+TEST(EmptyInput, SaysItHoldsNoAudio) {
+    TemporaryFolder folder;
+    writeSound(folder / "in.wav", impulse(1, 44100, 0, {}), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const auto result = runRender({"--plugin", "lite", "in.wav", "out.wav"}, folder.path());
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "ondrel-render: the input in.wav holds no audio (0 frames); the output is the "
+              "plug-in's tail alone\n");
+}
 
 }  // namespace

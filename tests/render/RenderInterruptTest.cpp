@@ -19,6 +19,13 @@ namespace {
 
 using namespace ondrel::testing;
 
+// The line that says how the run ended; a probe with a side chain says a line before it.
+std::string lastLineOf(const std::string& text) {
+    const auto end = text.size() > 0 && text.back() == '\n' ? text.size() - 1 : text.size();
+    const auto start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    return start == std::string::npos || start >= end ? text : text.substr(start + 1);
+}
+
 struct InterruptCase {
     const char* what;
     const char* plugin;  // a stand-in that does this in its first block
@@ -36,23 +43,37 @@ TEST_P(Interrupted, LeavesNoFileAndEndsByTheSignal) {
     writeSound(folder / "in.wav", impulse(1, 44100, 4410), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     const auto result = runRender({"--plugin", c.plugin, "in.wav", "out.wav"}, folder.path());
     EXPECT_EQ(result.signal, c.signal);
-    EXPECT_EQ(result.err,
+    EXPECT_EQ(lastLineOf(result.err),
               std::string("ondrel-render: ") + c.message + "; the unfinished output was removed\n");
     EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"in.wav"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Interrupted,
-    testing::Values(InterruptCase{"CtrlC", FAKE_SENDS_SIGINT, SIGINT, "interrupted"},
-                    InterruptCase{"Terminated", FAKE_SENDS_SIGTERM, SIGTERM, "terminated"},
-                    InterruptCase{"HungUp", FAKE_SENDS_SIGHUP, SIGHUP, "the terminal hung up"},
-                    InterruptCase{"Quit", FAKE_SENDS_SIGQUIT, SIGQUIT, "quit"},
-                    InterruptCase{"PluginCrashes", FAKE_CRASHES, SIGSEGV,
-                                  "the plug-in crashed (segmentation fault)"},
-                    // The handler runs on a stack of its own.
-                    InterruptCase{"PluginOverflowsItsStack", FAKE_OVERFLOWS_STACK, SIGSEGV,
-                                  "the plug-in crashed (segmentation fault)"},
-                    InterruptCase{"PluginAborts", FAKE_ABORTS, SIGABRT, "the plug-in aborted"}),
+    testing::Values(
+        InterruptCase{"CtrlC", FAKE_SENDS_SIGINT, SIGINT, "interrupted"},
+        InterruptCase{"Terminated", FAKE_SENDS_SIGTERM, SIGTERM, "terminated"},
+        InterruptCase{"HungUp", FAKE_SENDS_SIGHUP, SIGHUP, "the terminal hung up"},
+        InterruptCase{"Quit", FAKE_SENDS_SIGQUIT, SIGQUIT, "quit"},
+        InterruptCase{"PluginCrashes", FAKE_CRASHES, SIGSEGV,
+                      "the plug-in fake_crashes.so crashed (segmentation fault)"},
+        InterruptCase{"PluginOverflowsItsStack", FAKE_OVERFLOWS_STACK, SIGSEGV,
+                      "the plug-in fake_overflows_stack.so crashed (segmentation "
+                      "fault)"},
+        InterruptCase{"PluginCrashesOnItsThread", FAKE_CRASHES_ON_THREAD, SIGSEGV,
+                      "the plug-in fake_crashes_on_thread.so crashed (segmentation "
+                      "fault)"},
+        // No signal stack of ours is on the plug-in's own thread.
+        InterruptCase{"PluginOverflowsItsThreadsStack", FAKE_OVERFLOWS_STACK_ON_THREAD, SIGSEGV,
+                      "the plug-in fake_overflows_stack_on_thread.so crashed "
+                      "(segmentation fault)"},
+        InterruptCase{"Vst3PluginCrashesOnItsThread", PROBE_VST3_CRASHES_ON_THREAD, SIGSEGV,
+                      "the plug-in probe_vst3_crashes_on_thread.so crashed (segmentation "
+                      "fault)"},
+        InterruptCase{"ClapPluginCrashesOnItsThread", PROBE_CLAP_CRASHES_ON_THREAD, SIGSEGV,
+                      "the plug-in probe_clap_crashes_on_thread.clap crashed (segmentation "
+                      "fault)"},
+        InterruptCase{"PluginAborts", FAKE_ABORTS, SIGABRT, "the plug-in fake_aborts.so aborted"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 void waitForFile(const std::string& path) {
@@ -100,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignalledTwice,
                                          TwiceCase{"Terminated", SIGTERM, "terminated"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// A crash outside any call into the plug-in is the renderer's own.
-TEST(InterruptCleanupDeathTest, NamesTheRendererWhenNoPluginCallRuns) {
+// The plug-in runs in another process: a crash in this one is the renderer's own.
+TEST(InterruptCleanupDeathTest, NamesTheRendererForItsOwnCrash) {
     EXPECT_EXIT(
         {
             ondrel::render::installInterruptCleanup();

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     R"(\s*5\s+Vol 1\s+0\.500000\s+\+0\.0 dB\s+amount)"},
                     TextSettingCase{"PercentOnAStepBoundary",
                                     {"--set-text", "Feedback 1=29%"},
-                                    R"(\s*4\s+Feedback 1\s+0\.290000\s+29%\s+amount)"},
+                                    R"(\s*4\s+Feedback 1\s+0\.290000021\s+29%\s+amount)"},
                     TextSettingCase{"PositionLeftOfCentre",
                                     {"--set-text", "Pan 2=<- 20"},
                                     R"(\s*12\s+Pan 2\s+0\.150000\s+<- 20\s+position)"},
@@ -263,7 +263,7 @@ TEST(Listing, ShowsEveryParameterThenThePrograms) {
     const auto result = runRender({"--list", "--plugin", "lite"}, ".");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_TRUE(
-        std::regex_search(result.out, std::regex(R"(\n\s*0\s+Tempo\s+0\.410959\s+120\s+bpm\n)")))
+        std::regex_search(result.out, std::regex(R"(\n\s*0\s+Tempo\s+0\.410958916\s+120\s+bpm\n)")))
         << result.out;
     EXPECT_TRUE(std::regex_search(
         result.out, std::regex(R"(\n\s*8\s+High Cutoff\s+1\.000000\s+OFF\s+frequency\n)")));

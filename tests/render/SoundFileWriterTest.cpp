@@ -14,10 +14,12 @@
 
 #include "RenderCommand.h"
 #include "SoundFileWriter.h"
+#include "StreamWav.h"
 #include "WavFile.h"
 
 namespace {
 
+using ondrel::render::OutputFile;
 using ondrel::render::SampleFormat;
 using ondrel::render::SoundFileWriter;
 using ondrel::testing::TemporaryFolder;
@@ -89,6 +91,15 @@ struct HeaderCase {
 
 void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.what; }
 
+const auto kHeaderCases = testing::Values(
+    HeaderCase{"FloatMono", 1, SampleFormat::Float32, kFormatFloat, 18, 0},
+    HeaderCase{"FloatStereo", 2, SampleFormat::Float32, kFormatFloat, 18, 0},
+    HeaderCase{"Pcm24Stereo", 2, SampleFormat::Pcm24, kFormatPcm, 16, 0},
+    HeaderCase{"FloatThree", 3, SampleFormat::Float32, kFormatExtensible, 40, kFormatFloat},
+    HeaderCase{"FloatSix", 6, SampleFormat::Float32, kFormatExtensible, 40, kFormatFloat},
+    HeaderCase{"Pcm24Eight", 8, SampleFormat::Pcm24, kFormatExtensible, 40, kFormatPcm},
+    HeaderCase{"FloatTwenty", 20, SampleFormat::Float32, kFormatExtensible, 40, kFormatFloat});
+
 class WavHeader : public testing::TestWithParam<HeaderCase> {};
 
 // Up to two channels the plain header, float with its two-byte extension; beyond, the
@@ -98,10 +109,12 @@ TEST_P(WavHeader, IsThePlainestThatSaysWhatTheSamplesAre) {
     const auto& c = GetParam();
     TemporaryFolder folder;
     {
-        SoundFileWriter writer(folder / "out.wav", c.channels, 48000, c.format);
+        OutputFile output(folder / "out.wav");
+        SoundFileWriter writer(output, c.channels, 48000, c.format);
         const std::vector<float> frames(std::size_t(c.channels) * 16, 0.25f);
         writer.write(frames.data(), 16);
-        writer.commit();
+        writer.finish();
+        output.commit();
     }
     const std::vector<unsigned char> bytes = bytesOf(folder / "out.wav");
     ASSERT_GT(bytes.size(), 12u);
@@ -135,17 +148,48 @@ TEST_P(WavHeader, IsThePlainestThatSaysWhatTheSamplesAre) {
     sf_close(file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WavHeader,
-    testing::Values(
-        HeaderCase{"FloatMono", 1, SampleFormat::Float32, kFormatFloat, 18, 0},
-        HeaderCase{"FloatStereo", 2, SampleFormat::Float32, kFormatFloat, 18, 0},
-        HeaderCase{"Pcm24Stereo", 2, SampleFormat::Pcm24, kFormatPcm, 16, 0},
-        HeaderCase{"FloatThree", 3, SampleFormat::Float32, kFormatExtensible, 40, kFormatFloat},
-        HeaderCase{"FloatSix", 6, SampleFormat::Float32, kFormatExtensible, 40, kFormatFloat},
-        HeaderCase{"Pcm24Eight", 8, SampleFormat::Pcm24, kFormatExtensible, 40, kFormatPcm},
-        HeaderCase{"FloatTwenty", 20, SampleFormat::Float32, kFormatExtensible, 40, kFormatFloat}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, WavHeader, kHeaderCases,
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The fmt chunk's bytes, size included.
+std::vector<unsigned char> formatChunkOf(const std::vector<unsigned char>& bytes) {
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const uint32_t size = little(bytes, at + 4, 4);
+        if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
+            return {bytes.begin() + long(at), bytes.begin() + long(at + 8 + size)};
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+class StreamWavHeader : public testing::TestWithParam<HeaderCase> {};
+
+// Where the output cannot seek, the header comes first and says what a finished file says, with
+// sizes as large as sox writes for a length not known: whole frames, below 2 GB.
+TEST_P(StreamWavHeader, SaysWhatTheFileSaysWithTheSizesUnknown) {
+    const auto& c = GetParam();
+    TemporaryFolder folder;
+    {
+        OutputFile output(folder / "out.wav");
+        SoundFileWriter writer(output, c.channels, 48000, c.format);
+        writer.finish();
+        output.commit();
+    }
+    const std::vector<unsigned char> header =
+        ondrel::render::streamWavHeader(c.channels, 48000, c.format);
+    EXPECT_EQ(formatChunkOf(header), formatChunkOf(bytesOf(folder / "out.wav")));
+    ASSERT_EQ(chunksOf(header).back(), "data");
+    const uint32_t dataSize = little(header, header.size() - 4, 4);
+    const uint32_t frameBytes = uint32_t(c.channels) * (c.format == SampleFormat::Pcm24 ? 3 : 4);
+    EXPECT_EQ(dataSize % frameBytes, 0u);
+    EXPECT_GT(dataSize, 0x7ffff000u - frameBytes);
+    EXPECT_LE(dataSize, 0x7ffff000u);
+    EXPECT_EQ(little(header, 4, 4), dataSize + header.size() - 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamWavHeader, kHeaderCases,
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A file past 4 GB, made in a moment: one frame, a seek far on and one more. The sizes must not
 // wrap (a WAV's 32-bit fields would say 655,360 frames here); the file becomes RF64.

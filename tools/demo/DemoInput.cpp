@@ -11,6 +11,7 @@
 
 namespace {
 
+using ondrel::render::OutputFile;
 using ondrel::render::SampleFormat;
 using ondrel::render::SoundFileWriter;
 
@@ -51,9 +52,11 @@ void addPluck(std::vector<float>& samples, std::size_t start, double frequency,
 }
 
 void write(const char* path, const std::vector<float>& samples) {
-    SoundFileWriter file(path, 1, kSampleRate, SampleFormat::Float32);
+    OutputFile output(path);
+    SoundFileWriter file(output, 1, kSampleRate, SampleFormat::Float32);
     file.write(samples.data(), int64_t(samples.size()));
-    file.commit();
+    file.finish();
+    output.commit();
 }
 
 }  // namespace

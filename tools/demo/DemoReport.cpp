@@ -34,7 +34,7 @@ std::string echoesOf(const Recording& response, int channel) {
         text += echo;
     }
     if (echoes.size() > kMostListed) {
-        text += "  and " + std::to_string(echoes.size() - kMostListed) + " more";
+        text += "  and " + std::to_string(echoes.size() - kMostListed) + " more above -40 dBFS";
     }
     return text;
 }

@@ -1,0 +1,63 @@
+// What a CLAP host offers its plug-ins beyond the host record, declared from the interface's
+// binary facts: the host extensions and the plug-in's render extension (the transport event is
+// ClapAbi.h's).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ClapAbi.h"
+
+// The host's additions to the interface's own namespace.
+namespace ondrel::clap {
+
+inline constexpr char kLogId[] = "clap.log";
+inline constexpr char kThreadCheckId[] = "clap.thread-check";
+inline constexpr char kRenderId[] = "clap.render";
+
+struct HostLog {
+    void (*log)(const Host* host, int32_t severity, const char* message);
+};
+inline constexpr int32_t kLogWarning = 2;
+
+struct HostThreadCheck {
+    bool (*isMainThread)(const Host* host);
+    bool (*isAudioThread)(const Host* host);
+};
+
+struct HostParams {
+    void (*rescan)(const Host* host, uint32_t flags);
+    void (*clear)(const Host* host, uint32_t id, uint32_t flags);
+    void (*requestFlush)(const Host* host);
+};
+inline constexpr uint32_t kParamRescanValues = 1u << 0;
+inline constexpr uint32_t kParamRescanText = 1u << 1;
+
+struct HostLatency {
+    void (*changed)(const Host* host);
+};
+
+struct HostTail {
+    void (*changed)(const Host* host);
+};
+
+struct HostState {
+    void (*markDirty)(const Host* host);
+};
+
+struct HostAudioPorts {
+    bool (*isRescanFlagSupported)(const Host* host, uint32_t flag);
+    void (*rescan)(const Host* host, uint32_t flags);
+};
+
+struct PluginRender {
+    bool (*hasHardRealtimeRequirement)(const Plugin* plugin);
+    bool (*set)(const Plugin* plugin, int32_t mode);
+};
+inline constexpr int32_t kRenderOffline = 1;
+
+static_assert(sizeof(HostLog) == 8 && sizeof(HostThreadCheck) == 16 && sizeof(HostParams) == 24);
+static_assert(sizeof(HostLatency) == 8 && sizeof(HostTail) == 8 && sizeof(HostState) == 8);
+static_assert(sizeof(HostAudioPorts) == 16 && sizeof(PluginRender) == 16);
+
+}  // namespace ondrel::clap
