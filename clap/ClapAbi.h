@@ -152,7 +152,7 @@ struct EventTransport {
     uint32_t flags;
     int64_t songPositionBeats;
     int64_t songPositionSeconds;
-    double tempo;     // bpm
+    double tempo;           // bpm
     double tempoIncrement;  // per sample, until the next transport event
     int64_t loopStartBeats;
     int64_t loopEndBeats;
@@ -272,7 +272,8 @@ static_assert(sizeof(EventParamValue) == 56 && offsetof(EventParamValue, paramId
 static_assert(sizeof(InputEvents) == 24 && sizeof(OutputEvents) == 16);
 static_assert(sizeof(EventTransport) == 104 && alignof(EventTransport) == 8 &&
               offsetof(EventTransport, flags) == 16 && offsetof(EventTransport, tempo) == 40 &&
-              offsetof(EventTransport, barStart) == 88 && offsetof(EventTransport, timeSignatureNumerator) == 100);
+              offsetof(EventTransport, barStart) == 88 &&
+              offsetof(EventTransport, timeSignatureNumerator) == 100);
 static_assert(sizeof(AudioPortInfo) == 288 && offsetof(AudioPortInfo, flags) == 260 &&
               offsetof(AudioPortInfo, portType) == 272 &&
               offsetof(AudioPortInfo, inPlacePair) == 280);

@@ -61,6 +61,7 @@ host::HostSettings hostSettings(const RenderOptions& options, float sampleRate) 
     settings.sampleRate = sampleRate;
     settings.blockSize = options.blockSize;
     settings.transport.tempo = options.tempo.value_or(settings.transport.tempo);
+    settings.transport.changes = options.tempoChanges;
     settings.transport.numerator = options.meterNumerator;
     settings.transport.denominator = options.meterDenominator;
     return settings;

@@ -13,7 +13,7 @@ namespace ondrel::render {
 const char* const kUsage =
     "usage: ondrel-render [options] INPUT OUTPUT\n"
     "       ondrel-render --list [--plugin P] [--program N] [--set NAME=VALUE]...\n"
-    "                            [--set-text NAME=TEXT]... [--tempo BPM]\n"
+    "                            [--set-text NAME=TEXT]... [--tempo MAP]\n"
     "Runs an audio file through a VST 2, VST 3 or CLAP plug-in and writes a WAV file.\n"
     "  --plugin ondrel|lite|PATH  the plug-in (default ondrel); the short names in any case,\n"
     "                             with or without .so (OndrelLite.so, ondrel-lite);\n"
@@ -24,8 +24,11 @@ const char* const kUsage =
     "  --set NAME=VALUE           set a parameter by name or index to a value in 0..1\n"
     "  --set-text NAME=TEXT       set a parameter to the value that shows TEXT (\"55%\")\n"
     "                             (an = in NAME is written \\=)\n"
-    "  --tempo BPM                the song's tempo for plug-ins that ask (default 120); also\n"
-    "                             the Tempo and Fine of Ondrel and OndrelLite\n"
+    "  --tempo BPM[,BPM@SECONDS]...\n"
+    "                             the song's tempo for plug-ins that ask (default 120), and\n"
+    "                             the tempi it changes to at those moments (\"120,90@8.5\");\n"
+    "                             its first tempo is also the Tempo and Fine of Ondrel and\n"
+    "                             OndrelLite\n"
     "  --meter N/D                the song's time signature (default 4/4)\n"
     "  --tail SECONDS             render this long after the input ends (default: until\n"
     "                             the output has stayed below -90 dBFS for longer than the\n"
@@ -123,6 +126,35 @@ double parseTempo(const std::string& text) {
     return bpm;
 }
 
+// "120" or "120,90@8.5,140@16": the first tempo, then each later one at its moment in seconds,
+// every moment after the one before.
+void parseTempoMap(const std::string& text, RenderOptions& options) {
+    std::size_t from = 0;
+    double previous = 0.0;
+    options.tempoChanges.clear();
+    for (bool first = true;; first = false) {
+        const std::size_t comma = text.find(',', from);
+        const std::string item = text.substr(from, comma - from);
+        if (first) {
+            options.tempo = parseTempo(item);
+        } else {
+            const std::size_t at = item.find('@');
+            if (at == std::string::npos)
+                throw CommandLineError("--tempo: '" + item + "' is not BPM@SECONDS");
+            const double bpm = parseTempo(item.substr(0, at));
+            const double seconds = parseNumber(item.substr(at + 1), "--tempo " + item);
+            if (!(seconds > previous))
+                throw CommandLineError("--tempo: " + item +
+                                       " comes no later than the tempo "
+                                       "before it; each change needs a later moment");
+            options.tempoChanges.push_back({seconds, bpm});
+            previous = seconds;
+        }
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+}
+
 // The upper end depends on the plug-in, and is checked once it is loaded.
 int parseProgram(const std::string& text) {
     const double number = parseNumber(text, "--program");
@@ -184,7 +216,7 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--set-text") {
             options.assignments.push_back(parseTextAssignment(value()));
         } else if (option == "--tempo") {
-            options.tempo = parseTempo(value());
+            parseTempoMap(value(), options);
         } else if (option == "--meter") {
             parseMeter(value(), options);
         } else if (option == "--tail") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Transport.h"
+
 namespace ondrel::render {
 
 // One --set NAME=VALUE or --set-text NAME=TEXT: NAME still to be matched against the plug-in's
@@ -19,8 +21,9 @@ struct RenderOptions {
     std::string plugin = "ondrel";
     int program = 0;
     std::vector<ParameterAssignment> assignments;
-    std::optional<double> tailSeconds;  // empty: until the output has gone quiet
-    std::optional<double> tempo;        // empty: 120 bpm, and our effects keep their own
+    std::optional<double> tailSeconds;            // empty: until the output has gone quiet
+    std::optional<double> tempo;                  // empty: 120 bpm, and our effects keep their own
+    std::vector<host::TempoChange> tempoChanges;  // later tempi of the map, in time order
     int meterNumerator = 4;
     int meterDenominator = 4;
     int blockSize = 512;

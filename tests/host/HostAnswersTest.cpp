@@ -111,6 +111,23 @@ TEST(HostAnswers, TimeRecordForEveryBlock) {
     EXPECT_EQ(log.answers().lastTime.samplePos, 0.0);
 }
 
+// A tempo map: each block's record has the tempo at its start and the quarter notes until then.
+TEST(HostAnswers, TimeRecordFollowsTheTempoMap) {
+    AnswerLog log;
+    HostSettings s = settings();
+    s.transport.changes = {{0.01, 150.0}, {0.02, 60.0}};
+    auto plugin = HostedPlugin::load(FAKE_ASKS_HOST, s);
+    plugin->resume();
+    for (int32_t blocks : {1, 2, 3, 4, 5}) {
+        processBlocks(*plugin, 1, 256);
+        const double seconds = double((blocks - 1) * 256) / 48000.0;
+        const TimeInfo& time = log.answers().lastTime;
+        EXPECT_EQ(time.tempo, s.transport.tempoAt(seconds)) << blocks;
+        EXPECT_DOUBLE_EQ(time.ppqPos, s.transport.quartersAt(seconds)) << blocks;
+    }
+    EXPECT_EQ(log.answers().lastTime.tempo, 60.0);
+}
+
 struct TimeCase {
     const char* what;
     ondrel::host::Transport transport;

@@ -146,6 +146,7 @@ class Probe final : public IComponent, public IAudioProcessor, public IEditContr
         misbehave();
         ++blocks;
         if (data.processMode != kOffline) ++blocksNotOffline;
+        if (data.processContext) lastContext = *data.processContext;
         if (data.numInputs != 2 || data.numOutputs != 1 ||
             data.inputs[0].numChannels != kChannels || data.inputs[1].numChannels != 1 ||
             data.outputs[0].numChannels != kChannels) {
@@ -206,6 +207,9 @@ class Probe final : public IComponent, public IAudioProcessor, public IEditContr
         std::fprintf(report, "blocks-not-offline %ld\n", blocksNotOffline);
         std::fprintf(report, "blocks-with-other-buses %ld\n", blocksWithOtherBuses);
         std::fprintf(report, "side-chain-activated %d\n", sideChainActivated ? 1 : 0);
+        std::fprintf(report, "last-tempo %.17g\n", lastContext.tempo);
+        std::fprintf(report, "last-quarters %.17g\n", lastContext.projectTimeMusic);
+        std::fprintf(report, "last-samples %lld\n", (long long)lastContext.projectTimeSamples);
         std::fclose(report);
     }
 
@@ -216,6 +220,7 @@ class Probe final : public IComponent, public IAudioProcessor, public IEditContr
     int32_t setupMode = -1;
     long blocks = 0;
     long blocksNotOffline = 0;
+    ProcessContext lastContext{};
     long blocksWithOtherBuses = 0;
     ParamValue values[kParameters] = {0.5, 0.0, 0.0, 0.0};
 };
