@@ -1,6 +1,7 @@
 // zam-plugins' VST 2, VST 3 and CLAP builds of the same effect render the same file alike,
 // within float rounding: at their defaults and at two settings each (one a stepped choice set
-// by its text), from a mono and a stereo file, and ZamDelay's Sync BPM at two tempos.
+// by its text), from a mono and a stereo file, and ZamDelay's Sync BPM at three tempos and a
+// map of two.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -108,6 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
             FormatCase{"DelaySyncAt150",
                        "ZamDelay",
                        {"--set", "Sync BPM=1", "--set", "Feedback=0.5", "--tempo", "150"}},
+            FormatCase{"DelaySyncAt90",
+                       "ZamDelay",
+                       {"--set", "Sync BPM=1", "--set", "Feedback=0.5", "--tempo", "90"}},
+            // The tempo the host gives at each block: the echoes after the change follow it.
+            FormatCase{"DelaySyncFollowsATempoMap",
+                       "ZamDelay",
+                       {"--set", "Sync BPM=1", "--set", "Feedback=0.5", "--tempo", "90,150@1"}},
             FormatCase{"CompressorDefaults", "ZamComp", {}},
             FormatCase{"CompressorSet",
                        "ZamComp",
