@@ -29,6 +29,10 @@ namespace fs = std::filesystem;
 constexpr int kRate = 48000;  // the rate the Lua script makes its session at
 constexpr long kInputFrames = kRate / 4;
 constexpr long kOutputFrames = 2 * kRate;
+// The frames of each block of Ardour's bounce, at whose starts a tempo change takes effect.
+constexpr int kArdourBlock = 1024;
+// What the engine's bias (1e-35 for every sample written into a ring) adds up to at most.
+constexpr float kBiasLevel = 1e-30f;
 
 struct Setting {
     int index;
@@ -38,12 +42,16 @@ struct Setting {
 struct Settings {
     const char* name;
     std::vector<Setting> values;
-    // The session's tempo (0: Ardour's own); the VST 2 build gets it as --tempo.
-    double tempo = 0.0;
+    // The session's tempo map (empty: Ardour's own), as --tempo takes it. With one tempo the
+    // reference is the VST 2 build at --tempo; with a map, which only Host Tempo follows, it is
+    // the VST 3 build through ondrel-render in Ardour's blocks.
+    std::string tempo = {};
+    bool follows() const { return tempo.find(',') != std::string::npos; }
 };
 
 struct Vst3Effect {
     const char* name;
+    const char* vst3Name;  // as ondrel-render finds the bundle
     const char* bundle;
     const char* classId;
     const char* lv2Uri;
@@ -60,6 +68,7 @@ void PrintTo(const Vst3Effect& effect, std::ostream* os) { *os << effect.name; }
 // 140 bpm, 0.306 is 97 bpm; Measure 0.56 is 1/8; Filter 0.2 is 12 dB digital, 0.9 18 dB analog.
 const Vst3Effect kOndrel{
     "Ondrel",
+    "ondrel.vst3",
     ONDREL_VST3_BUNDLE,
     "565354515A52346F6E6472656C000000",
     "urn:ondrel:ondrel",
@@ -99,10 +108,13 @@ const Vst3Effect kOndrel{
        {16, 0.3f},
        {17, 0.6f}}},
      // Host Tempo on in a session at 100 bpm: Tempo and Fine say 140.
-     {"HostTempo100", {{0, 0.5023f}, {3, 0.08f}, {4, 0.6f}, {9, 0.14f}, {18, 1.0f}}, 100.0}}};
+     {"HostTempo100", {{0, 0.5023f}, {3, 0.08f}, {4, 0.6f}, {9, 0.14f}, {18, 1.0f}}, "100"},
+     // A change in the session's tempo map moves the echoes after it.
+     {"HostTempoMap", {{3, 0.08f}, {4, 0.6f}, {9, 0.14f}, {18, 1.0f}}, "120,60@1"}}};
 
 const Vst3Effect kOndrelLite{
     "OndrelLite",
+    "lite.vst3",
     ONDREL_LITE_VST3_BUNDLE,
     "565354515A52356F6E6472656C6C6974",
     "urn:ondrel:ondrel-lite",
@@ -122,7 +134,8 @@ const Vst3Effect kOndrelLite{
        {8, 0.55f}}},
      {"AnalogFeedback",
       {{0, 0.306f}, {3, 0.2097f}, {4, 0.85f}, {5, 0.6f}, {6, 0.9f}, {7, 0.2f}, {8, 0.8f}}},
-     {"HostTempo100", {{0, 0.5023f}, {3, 0.08f}, {4, 0.7f}, {9, 1.0f}}, 100.0}}};
+     {"HostTempo100", {{0, 0.5023f}, {3, 0.08f}, {4, 0.7f}, {9, 1.0f}}, "100"},
+     {"HostTempoMap", {{3, 0.08f}, {4, 0.7f}, {9, 1.0f}}, "120,60@1"}}};
 
 std::string text(double value) {
     char buffer[32];
@@ -210,17 +223,20 @@ class ArdourVst3Session : public ::testing::TestWithParam<Vst3Effect> {
         lua.insert(lua.end(), {ARDOUR_LUA, ARDOUR_RENDER_SCRIPT,
                                folder / ("session" + std::to_string(++session)), plugin,
                                std::to_string(kInputFrames), std::to_string(kOutputFrames)});
-        std::vector<std::string> render{"--plugin", effect.vst2, "--tail", "0"};
-        if (settings.tempo > 0.0) {
-            lua.push_back("tempo=" + text(settings.tempo));
-            render.insert(render.end(), {"--tempo", text(settings.tempo)});
+        std::vector<std::string> render{
+            "--plugin", settings.follows() ? effect.vst3Name : effect.vst2,
+            "--tail",   "0",
+            "--block",  std::to_string(kArdourBlock)};
+        if (!settings.tempo.empty()) {
+            lua.push_back("tempo=" + settings.tempo);
+            render.insert(render.end(), {"--tempo", settings.tempo});
         }
         for (const Setting& s : settings.values) {
             lua.push_back(std::to_string(s.index) + "=" + text(ardourValueOf(effect, s)));
             // Host Tempo is not among the VST 2 build's parameters: --tempo stands for it and
             // sets Tempo and Fine (0 and 1), which the session's tempo overrides.
-            const bool followsTheSession = settings.tempo > 0.0 && s.index <= 1;
-            if (s.index < effect.numVst2Params && !followsTheSession)
+            const bool followsTheSession = !settings.tempo.empty() && s.index <= 1;
+            if ((s.index < effect.numVst2Params || settings.follows()) && !followsTheSession)
                 render.insert(render.end(),
                               {"--set", std::to_string(s.index) + "=" + text(s.value)});
         }
@@ -254,8 +270,16 @@ class ArdourVst3Session : public ::testing::TestWithParam<Vst3Effect> {
                 << "no echoes after the input ends: nothing to compare";
             for (long i = 0; i < kOutputFrames; ++i) {
                 const float want = expected.at(i, c);
-                ASSERT_EQ(std::memcmp(&got.samples[std::size_t(i)], &want, sizeof want), 0)
-                    << "frame " << i << ": " << got.samples[std::size_t(i)] << " vs " << want;
+                const float sample = got.samples[std::size_t(i)];
+                // Through a tempo change, where one run left a stretch of its rings unwritten
+                // that the other wrote with the engine's bias alone, the outputs differ by that
+                // bias (1e-35 a sample): every echo is where the other run has it.
+                if (settings.follows())
+                    ASSERT_LE(std::fabs(sample - want), kBiasLevel)
+                        << "frame " << i << ": " << sample << " vs " << want;
+                else
+                    ASSERT_EQ(std::memcmp(&sample, &want, sizeof want), 0)
+                        << "frame " << i << ": " << sample << " vs " << want;
             }
         }
     }

@@ -3,7 +3,8 @@
 --               [tempo=BPM] [INDEX=VALUE]...
 -- The plug-in is a VST3 one named by its class id (32 hex digits) or an LV2 one by its URI; each
 -- INDEX=VALUE sets a parameter to a value in Ardour's units (a step number for stepped
--- parameters, the port value for LV2); tempo=BPM sets the session's tempo. Prints "input PATH"
+-- parameters, the port value for LV2); tempo=BPM[,BPM@SECONDS]... sets the session's tempo
+-- map. Prints "input PATH"
 -- for the mono input and one "output PATH" per output channel, all 32-bit float WAV files at
 -- 48 kHz.
 local folder, classId = arg[1], arg[2]
@@ -12,10 +13,15 @@ assert(folder and classId and inputFrames and outputFrames, "usage: SESSION_FOLD
 
 assert(create_session(folder, "render", 48000), "cannot create a session in " .. folder)
 local firstSetting = 5
-local tempo = arg[5] and string.match(arg[5], "^tempo=(.+)$")
-if tempo then
+local tempi = arg[5] and string.match(arg[5], "^tempo=(.+)$")
+if tempi then
+	-- BPM, then BPM@SECONDS for each change, as ondrel-render's --tempo takes them.
 	local map = Temporal.TempoMap.write_copy()
-	map:set_tempo(Temporal.Tempo(tonumber(tempo), tonumber(tempo), 4), Temporal.timepos_t(0))
+	for item in string.gmatch(tempi, "[^,]+") do
+		local bpm, seconds = string.match(item, "^([^@]+)@?(.*)$")
+		local at = seconds == "" and 0 or math.floor(tonumber(seconds) * Session:nominal_sample_rate() + 0.5)
+		map:set_tempo(Temporal.Tempo(tonumber(bpm), tonumber(bpm), 4), Temporal.timepos_t(at))
+	end
 	Temporal.TempoMap.update(map)
 	firstSetting = 6
 end
