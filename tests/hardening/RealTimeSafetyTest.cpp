@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "ClapPlugin.h"
 #include "HostCallback.h"
 #include "LinkedEffects.h"
 #include "Vst3Plugin.h"
@@ -187,6 +188,54 @@ TEST_P(Vst3RealTimeSafetyTest, ProcessAndTextsAllocateNothing) {
     plugin->component().setState(&state);
     EXPECT_GT(allocations::stopCounting().allocations, 0u);
 }
+
+class ClapRealTimeSafetyTest : public testing::TestWithParam<const char*> {};
+
+// The CLAP files: process with changes at many frames and a transport whose tempo moves (Host
+// Tempo on and off among the values) and flushes, all through host/, whose queues are made up
+// front too.
+TEST_P(ClapRealTimeSafetyTest, ProcessAndTransportAllocateNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the replaced allocator sees the program's allocations, not a module's";
+#endif
+    constexpr int32_t kMaxBlock = 4096;
+    host::HostSettings settings;
+    settings.sampleRate = 48000.0f;
+    settings.blockSize = kMaxBlock;
+    settings.transport.changes = {{0.05, 97.5}, {0.1, 400.0}, {0.2, 20.0}};
+    auto plugin = host::ClapPlugin::load(GetParam(), settings);
+    plugin->resume();
+    auto input = std::make_unique<float[]>(kMaxBlock);
+    auto left = std::make_unique<float[]>(kMaxBlock);
+    auto right = std::make_unique<float[]>(kMaxBlock);
+    for (int32_t i = 0; i < kMaxBlock; ++i) input[i] = i % 97 == 0 ? 1.0f : 0.0f;
+    float* inputs[] = {input.get()};
+    float* outputs[] = {left.get(), right.get()};
+    const int32_t params = plugin->numParameters();
+
+    allocations::startCounting();
+    double sum = 0.0;
+    for (float value : kValues) {
+        for (int32_t index = 0; index < params; ++index) {
+            const clap::ParamInfo& info = plugin->info(index);
+            const double plain = info.minValue + double(value) * (info.maxValue - info.minValue);
+            for (uint32_t frame : {0u, 1u, 700u, 4095u}) plugin->setPlainValue(index, plain, frame);
+            sum += plugin->plainValue(index);
+        }
+        for (int32_t frames : {0, 1, 64, 512, kMaxBlock}) plugin->process(inputs, outputs, frames);
+    }
+    const allocations::Counts counts = allocations::stopCounting();
+
+    EXPECT_EQ(counts.allocations, 0u);
+    EXPECT_EQ(counts.frees, 0u);
+    volatile double kept = sum;
+    (void)kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ClapRealTimeSafetyTest,
+                         testing::Values(ONDREL_CLAP, ONDREL_LITE_CLAP), [](const auto& info) {
+                             return std::string(info.index == 0 ? "Ondrel" : "OndrelLite");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Bundles, Vst3RealTimeSafetyTest,
                          testing::Values(ONDREL_VST3_PLUGIN, ONDREL_LITE_VST3_PLUGIN),
