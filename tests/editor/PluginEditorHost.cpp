@@ -105,8 +105,12 @@ class Vst3EditorHost final : public PluginEditorHost, public vst3::IComponentHan
                 vst3::kResultTrue ||
             view->setFrame(&frame) != vst3::kResultOk ||
             view->attached(reinterpret_cast<void*>(parent),
-                           vst3::kPlatformTypeX11EmbedWindowID) != vst3::kResultTrue)
-            throw std::runtime_error("the view would not attach");
+                           vst3::kPlatformTypeX11EmbedWindowID) != vst3::kResultTrue) {
+            view->setFrame(nullptr);
+            view->release();
+            view = nullptr;
+            return false;
+        }
         return true;
     }
     void close() override {
@@ -219,11 +223,10 @@ class ClapEditorHost final : public PluginEditorHost {
         window.api = clap::kWindowApiX11;
         window.x11 = parent;
         uint32_t width = 0, height = 0;
-        if (!gui->setScale(plugin, 1.0) || !gui->getSize(plugin, &width, &height) ||
-            !gui->setParent(plugin, &window) || !gui->show(plugin))
-            throw std::runtime_error("the gui would not open");
-        opened = true;
-        return true;
+        opened = gui->setScale(plugin, 1.0) && gui->getSize(plugin, &width, &height) &&
+                 gui->setParent(plugin, &window) && gui->show(plugin);
+        if (!opened) gui->destroy(plugin);
+        return opened;
     }
     void close() override {
         if (!opened) return;

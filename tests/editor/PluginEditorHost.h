@@ -26,7 +26,8 @@ class PluginEditorHost {
     explicit PluginEditorHost(const ParameterDescription* parameters) : parameters(parameters) {}
     virtual ~PluginEditorHost() = default;
 
-    // Opens the editor at scale 1 in parent; false when the plug-in says it has none.
+    // Opens the editor at scale 1 in parent; false when the plug-in says it has none or it
+    // cannot open there.
     virtual bool open(unsigned long parent) = 0;
     virtual void close() = 0;
     // Runs every registered timer and descriptor handler once, and what they asked for (CLAP:
