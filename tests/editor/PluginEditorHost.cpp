@@ -24,6 +24,13 @@ std::vector<float> silenceWithAClick() {
     return in;
 }
 
+// The buffers of processBlock, made up front.
+struct Block {
+    float in[kBlock] = {1.0f};
+    float left[kBlock] = {};
+    float right[kBlock] = {};
+};
+
 // The host's frame of the view, which offers its run loop; it records the view's timers and
 // descriptor handlers, keeping a reference to each as hosts do.
 class Vst3Frame final : public vst3::IPlugFrame, public vst3::IRunLoop {
@@ -157,6 +164,18 @@ class Vst3EditorHost final : public PluginEditorHost, public vst3::IComponentHan
         return out;
     }
 
+    void startAudio() override { plugin->resume(); }
+    void processBlock() override {
+        for (const EditCall& edit : edits)
+            for (int32_t i = 0; i < plugin->numParameters() && edit.kind == EditCall::kValue; ++i)
+                if (plugin->parameterId(i) == edit.id) plugin->setParameterAt(i, 0, edit.value);
+        edits.clear();
+        float* inputs[] = {block.in};
+        float* outputs[] = {block.left, block.right};
+        plugin->process(inputs, outputs, kBlock);
+    }
+    void stopAudio() override { plugin->suspend(); }
+
     // IComponentHandler: the edits, as the host receives them.
     vst3::tresult queryInterface(const vst3::TUID, void** obj) override {
         *obj = nullptr;
@@ -180,6 +199,7 @@ class Vst3EditorHost final : public PluginEditorHost, public vst3::IComponentHan
 
   private:
     std::unique_ptr<host::Vst3Plugin> plugin;
+    Block block;
     Vst3Frame frame;
     vst3::IPlugView* view = nullptr;
 };
@@ -207,6 +227,7 @@ class ClapEditorHost final : public PluginEditorHost {
             plugin->getExtension(plugin, clap::kTimerSupportId));
         fdSupport = static_cast<const clap::PluginPosixFdSupport*>(
             plugin->getExtension(plugin, clap::kPosixFdSupportId));
+        channels = outputChannels();
     }
     ~ClapEditorHost() override {
         close();
@@ -239,7 +260,7 @@ class ClapEditorHost final : public PluginEditorHost {
     void idle() override {
         for (const uint32_t timer : std::vector(timers)) timerSupport->onTimer(plugin, timer);
         for (const int fd : std::vector(fds)) fdSupport->onFd(plugin, fd, clap::kPosixFdRead);
-        if (flushAsked) {
+        if (flushAsked && flushWhenAsked) {
             flushAsked = false;
             params->flush(plugin, &noEvents.list, &recorder);
         }
@@ -282,7 +303,7 @@ class ClapEditorHost final : public PluginEditorHost {
             float* inputs[] = {in.data() + at};
             float* outputs[] = {out.data() + at, out.data() + kFrames + at};
             const clap::AudioBuffer input{inputs, nullptr, 1, 0, 0};
-            clap::AudioBuffer output{outputs, nullptr, outputChannels(), 0, 0};
+            clap::AudioBuffer output{outputs, nullptr, channels, 0, 0};
             clap::Process process{};
             process.steadyTime = at;
             process.framesCount = frames;
@@ -295,6 +316,23 @@ class ClapEditorHost final : public PluginEditorHost {
         }
         return out;
     }
+
+    void startAudio() override { plugin->startProcessing(plugin); }
+    void processBlock() override {
+        float* inputs[] = {block.in};
+        float* outputs[] = {block.left, block.right};
+        const clap::AudioBuffer input{inputs, nullptr, 1, 0, 0};
+        clap::AudioBuffer output{outputs, nullptr, channels, 0, 0};
+        clap::Process process{};
+        process.framesCount = kBlock;
+        process.audioInputs = &input;
+        process.audioOutputs = &output;
+        process.audioInputsCount = process.audioOutputsCount = 1;
+        process.inEvents = &noEvents.list;
+        process.outEvents = &recorder;
+        plugin->process(plugin, &process);
+    }
+    void stopAudio() override { plugin->stopProcessing(plugin); }
 
   private:
     struct Events {
@@ -392,6 +430,8 @@ class ClapEditorHost final : public PluginEditorHost {
     std::vector<int> fds;
     Events noEvents;
     clap::OutputEvents recorder{this, record};
+    Block block;
+    uint32_t channels = 0;
 };
 
 }  // namespace

@@ -48,7 +48,16 @@ class PluginEditorHost {
     // point, CLAP's plug-in has applied them itself.
     virtual std::vector<float> click() = 0;
 
+    // Processing as a host's audio thread does it: start, any number of blocks of silence
+    // with a click at the start, each allocating nothing on the host's side (VST3: the edits
+    // recorded so far go to the processor as points first), and stop.
+    virtual void startAudio() = 0;
+    virtual void processBlock() = 0;
+    virtual void stopAudio() = 0;
+
     std::vector<EditCall> edits;  // since the test last cleared them
+    // Off: the CLAP host leaves the plug-in's edits for process to take, as while processing.
+    bool flushWhenAsked = true;
 
   protected:
     const ParameterDescription* const parameters;
