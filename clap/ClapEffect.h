@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ClapAbi.h"
-#include "ClapGui.h"
 #include "ClapGrid.h"
-#include "EditQueue.h"
+#include "ClapGui.h"
 #include "EchoTail.h"
+#include "EditQueue.h"
 #include "FormatTexts.h"
 #include "PluginCore.h"
 
@@ -122,9 +122,12 @@ class ClapEffect {
             if (edit.kind == Edits::Kind::kValue) {
                 const ParameterDescription& p = parameter(edit.position);
                 core->setValue(edit.position, edit.value);
-                const EventParamValue event{
-                    {sizeof(EventParamValue), 0, kCoreEventSpace, kEventParamValue, kEventIsLive},
-                    id, nullptr, -1, -1, -1, -1, plainValue(p, edit.value)};
+                EventParamValue event{};
+                event.header = {sizeof event, 0, kCoreEventSpace, kEventParamValue, kEventIsLive};
+                event.paramId = id;
+                event.noteId = -1;
+                event.portIndex = event.channel = event.key = -1;
+                event.value = plainValue(p, edit.value);
                 if (out) out->tryPush(out, &event.header);
             } else {
                 const EventParamGesture event{

@@ -2,8 +2,8 @@
 
 namespace ondrel::editor {
 
-std::unique_ptr<Editor> openGuarded(const EditorEffect& effect, unsigned long parent,
-                                    double scale, EditSink& sink, const float* values) noexcept {
+std::unique_ptr<Editor> openGuarded(const EditorEffect& effect, unsigned long parent, double scale,
+                                    EditSink& sink, const float* values) noexcept {
     try {
         return Editor::open(effect, parent, scale, sink, values);
     } catch (...) {

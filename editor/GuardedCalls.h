@@ -9,8 +9,8 @@
 
 namespace ondrel::editor {
 
-std::unique_ptr<Editor> openGuarded(const EditorEffect& effect, unsigned long parent,
-                                    double scale, EditSink& sink, const float* values) noexcept;
+std::unique_ptr<Editor> openGuarded(const EditorEffect& effect, unsigned long parent, double scale,
+                                    EditSink& sink, const float* values) noexcept;
 void idleGuarded(Editor& editor) noexcept;
 
 }  // namespace ondrel::editor

@@ -69,20 +69,19 @@ class Vst3View final : public IPlugView,
 
     tresult isPlatformTypeSupported(FIDString type) override {
         return type && !std::strcmp(type, kPlatformTypeX11EmbedWindowID) ? kResultTrue
-                                                                          : kResultFalse;
+                                                                         : kResultFalse;
     }
 
     tresult attached(void* parent, FIDString type) override {
-        if (!parent || window || isPlatformTypeSupported(type) != kResultTrue)
-            return kResultFalse;
+        if (!parent || window || isPlatformTypeSupported(type) != kResultTrue) return kResultFalse;
         float shown[kCount];
         for (int32_t i = 0; i < kCount; ++i) {
             seen[i] = values[i].load();
             shown[i] = core.parameter(i).defaultValue;
             effectValue(core.parameter(i), seen[i], shown[i]);
         }
-        window = editor::openGuarded(editor::editorOf<Effect>(), reinterpret_cast<uintptr_t>(parent),
-                                     scale, *this, shown);
+        window = editor::openGuarded(editor::editorOf<Effect>(),
+                                     reinterpret_cast<uintptr_t>(parent), scale, *this, shown);
         if (!window) return kResultFalse;
         window->setSize(width, height);
         width = window->width();

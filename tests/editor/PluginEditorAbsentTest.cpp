@@ -41,8 +41,9 @@ TEST_P(PluginWithoutEditor, PlaysAndAnswersThatItHasNone) {
     const auto host = GetParam().load(GetParam().module, GetParam().effect().parameters);
     const std::vector<float> before = host->click();
     EXPECT_FALSE(host->open(1));
-    const float loudest = std::abs(*std::max_element(
-        before.begin() + 1000, before.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    const float loudest =
+        std::abs(*std::max_element(before.begin() + 1000, before.end(),
+                                   [](float a, float b) { return std::abs(a) < std::abs(b); }));
     EXPECT_GT(loudest, 0.01f);  // the echoes are there
     EXPECT_EQ(host->click(), before);
 

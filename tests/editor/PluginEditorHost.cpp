@@ -111,8 +111,8 @@ class Vst3EditorHost final : public PluginEditorHost, public vst3::IComponentHan
         if (view->isPlatformTypeSupported(vst3::kPlatformTypeX11EmbedWindowID) !=
                 vst3::kResultTrue ||
             view->setFrame(&frame) != vst3::kResultOk ||
-            view->attached(reinterpret_cast<void*>(parent),
-                           vst3::kPlatformTypeX11EmbedWindowID) != vst3::kResultTrue) {
+            view->attached(reinterpret_cast<void*>(parent), vst3::kPlatformTypeX11EmbedWindowID) !=
+                vst3::kResultTrue) {
             view->setFrame(nullptr);
             view->release();
             view = nullptr;
@@ -216,12 +216,12 @@ class ClapEditorHost final : public PluginEditorHost {
             static_cast<const clap::PluginFactory*>(entry->getFactory(clap::kPluginFactoryId));
         host.hostData = this;
         host.getExtension = hostExtension;
-        plugin = factory->createPlugin(factory, &host,
-                                       factory->getPluginDescriptor(factory, 0)->id);
+        plugin =
+            factory->createPlugin(factory, &host, factory->getPluginDescriptor(factory, 0)->id);
         if (!plugin || !plugin->init(plugin) || !plugin->activate(plugin, 44100.0, 1, kBlock))
             throw std::runtime_error("the CLAP plug-in would not start");
-        params = static_cast<const clap::PluginParams*>(
-            plugin->getExtension(plugin, clap::kParamsId));
+        params =
+            static_cast<const clap::PluginParams*>(plugin->getExtension(plugin, clap::kParamsId));
         gui = static_cast<const clap::PluginGui*>(plugin->getExtension(plugin, clap::kGuiId));
         timerSupport = static_cast<const clap::PluginTimerSupport*>(
             plugin->getExtension(plugin, clap::kTimerSupportId));
@@ -398,9 +398,9 @@ class ClapEditorHost final : public PluginEditorHost {
                    event->type == clap::kEventParamGestureEnd) {
             clap::EventParamGesture gesture;
             std::memcpy(&gesture, event, sizeof gesture);
-            edits.push_back({event->type == clap::kEventParamGestureBegin ? EditCall::kBegin
-                                                                         : EditCall::kEnd,
-                             gesture.paramId, 0.0});
+            edits.push_back(
+                {event->type == clap::kEventParamGestureBegin ? EditCall::kBegin : EditCall::kEnd,
+                 gesture.paramId, 0.0});
         }
         return true;
     }
@@ -415,8 +415,15 @@ class ClapEditorHost final : public PluginEditorHost {
 
     host::SharedLibrary library;
     const clap::PluginEntry* entry = nullptr;
-    clap::Host host{clap::kVersion, nullptr, "ondrel editor test", "", "", "", nullptr,
-                    [](const clap::Host*) {}, [](const clap::Host*) {},
+    clap::Host host{clap::kVersion,
+                    nullptr,
+                    "ondrel editor test",
+                    "",
+                    "",
+                    "",
+                    nullptr,
+                    [](const clap::Host*) {},
+                    [](const clap::Host*) {},
                     [](const clap::Host*) {}};
     const clap::Plugin* plugin = nullptr;
     const clap::PluginParams* params = nullptr;

@@ -60,9 +60,10 @@ TEST_P(PluginEditorRealTime, ProcessAllocatesNothingWhileTheEditorIsEdited) {
     host->startAudio();
 
     const editor::EditorLayout layout = editor::editorLayout(GetParam().effect());
-    const editor::Box& knob = std::find_if(layout.controls.begin(), layout.controls.end(),
-                                           [](const auto& place) { return place.index == 4; })
-                                  ->knob;
+    const editor::Box& knob =
+        std::find_if(layout.controls.begin(), layout.controls.end(), [](const auto& place) {
+            return place.index == 4;
+        })->knob;
     allocations::Counts counts;
     std::size_t edits = 0;
     // The window's events between blocks, as the UI thread runs beside the audio thread.
