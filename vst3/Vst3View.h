@@ -190,14 +190,20 @@ class Vst3View final : public IPlugView,
         owner.release();
     }
 
-    // The host's frame answers the run loop; without one the window is never served.
+    // The host's frame answers the run loop (as the SDK has it), or else its component handler
+    // (Ardour's does); without one the window is never served.
     void listen() {
-        void* found = nullptr;
-        if (!frame || frame->queryInterface(IRunLoop::kIid.bytes, &found) != kResultOk || !found)
+        FUnknown* const offers[] = {frame, handler};
+        for (FUnknown* offer : offers) {
+            void* found = nullptr;
+            if (!offer || offer->queryInterface(IRunLoop::kIid.bytes, &found) != kResultOk ||
+                !found)
+                continue;
+            loop = static_cast<IRunLoop*>(found);
+            loop->registerTimer(this, kTimerMilliseconds);
+            loop->registerEventHandler(this, window->fileDescriptor());
             return;
-        loop = static_cast<IRunLoop*>(found);
-        loop->registerTimer(this, kTimerMilliseconds);
-        loop->registerEventHandler(this, window->fileDescriptor());
+        }
     }
 
     // The controller's values that changed since the last look, except one being edited here.
