@@ -140,6 +140,17 @@ class Vst3EditorHost final : public PluginEditorHost, public vst3::IComponentHan
         view->checkSizeConstraint(&rect);
         view->onSize(&rect);
     }
+    bool setScale(double scale) override {
+        void* found = nullptr;
+        if (view->queryInterface(vst3::IPlugViewContentScaleSupport::kIid.bytes, &found) !=
+                vst3::kResultOk ||
+            !found)
+            return false;
+        auto* support = static_cast<vst3::IPlugViewContentScaleSupport*>(found);
+        const bool taken = support->setContentScaleFactor(float(scale)) == vst3::kResultTrue;
+        support->release();
+        return taken;
+    }
     void setFromHost(int32_t position, float value) override {
         plugin->controller().setParamNormalized(idOf(position), formatValue(position, value));
     }
@@ -276,6 +287,7 @@ class ClapEditorHost final : public PluginEditorHost {
         gui->adjustSize(plugin, &w, &h);
         gui->setSize(plugin, w, h);
     }
+    bool setScale(double scale) override { return gui->setScale(plugin, scale); }
     void setFromHost(int32_t position, float value) override {
         clap::EventParamValue event{};
         event.header = {sizeof event, 0, clap::kCoreEventSpace, clap::kEventParamValue, 0};

@@ -36,6 +36,8 @@ class PluginEditorHost {
     virtual void size(int& width, int& height) = 0;
     // As a user's drag of the host's frame: the plug-in's constraint, then the size.
     virtual void resize(int width, int height) = 0;
+    // The host's scale: VST3 IPlugViewContentScaleSupport, CLAP set_scale. True when taken.
+    virtual bool setScale(double scale) = 0;
     // The host changes a parameter (automation): VST3 setParamNormalized, CLAP a value event.
     virtual void setFromHost(int32_t position, float effectValue) = 0;
 

@@ -1,7 +1,8 @@
 // Each effect's editor in its VST3 and CLAP modules, in a window of ours on a headless display:
 // it draws inside its parent, a drag reaches the host as the format's own edits (begin, values,
 // end, balanced) and changes what the plug-in plays, it shows what the host sets without
-// echoing it as an edit, and it resizes, closes and reopens again and again without an X error.
+// echoing it as an edit, it follows the host's scale, and it resizes, closes and reopens again
+// and again without an X error.
 // GoogleTest comes before Xlib, whose macros (None, Bool) would rename its names.
 // clang-format off
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -164,6 +166,24 @@ TEST_P(PluginEditorTest, ShowsWhatTheHostSetsWithoutEchoingIt) {
     EXPECT_NE(picture(), before);
     host->setFromHost(index, parameter(index).defaultValue);
     EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(host->edits.empty());
+}
+
+TEST_P(PluginEditorTest, FollowsTheHostsScale) {
+    for (const double scale : {1.5, 0.75, 1.0}) {
+        SCOPED_TRACE(scale);
+        ASSERT_TRUE(host->setScale(scale));
+        settle();
+        int width = 0, height = 0;
+        host->size(width, height);
+        EXPECT_EQ(width, int(std::lround(editor::kBaseWidth * scale)));
+        EXPECT_EQ(height, int(std::lround(editor::kBaseHeight * scale)));
+        XWindowAttributes attributes;
+        XGetWindowAttributes(x.display(), widget(), &attributes);
+        EXPECT_EQ(attributes.width, width);
+        EXPECT_EQ(attributes.height, height);
+    }
+    EXPECT_FALSE(host->setScale(0.0));
     EXPECT_TRUE(host->edits.empty());
 }
 
