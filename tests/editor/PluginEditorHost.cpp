@@ -105,6 +105,11 @@ class Vst3EditorHost final : public PluginEditorHost, public vst3::IComponentHan
         plugin->controller().setComponentHandler(nullptr);
     }
 
+    bool offersEditor() override {
+        vst3::IPlugView* const made = plugin->controller().createView(vst3::kEditorViewType);
+        if (made) made->release();
+        return made != nullptr;
+    }
     bool open(unsigned long parent) override {
         view = plugin->controller().createView(vst3::kEditorViewType);
         if (!view) return false;
@@ -247,6 +252,11 @@ class ClapEditorHost final : public PluginEditorHost {
         entry->deinit();
     }
 
+    bool offersEditor() override {
+        if (!gui || !gui->create(plugin, clap::kWindowApiX11, false)) return false;
+        gui->destroy(plugin);
+        return true;
+    }
     bool open(unsigned long parent) override {
         if (!gui || !gui->isApiSupported(plugin, clap::kWindowApiX11, false) ||
             !gui->create(plugin, clap::kWindowApiX11, false))

@@ -26,6 +26,9 @@ class PluginEditorHost {
     explicit PluginEditorHost(const ParameterDescription* parameters) : parameters(parameters) {}
     virtual ~PluginEditorHost() = default;
 
+    // Whether the plug-in says it has an editor: VST3 createView answers a view, CLAP's gui
+    // creates. Nothing stays made.
+    virtual bool offersEditor() = 0;
     // Opens the editor at scale 1 in parent; false when the plug-in says it has none or it
     // cannot open there.
     virtual bool open(unsigned long parent) = 0;
