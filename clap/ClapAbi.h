@@ -118,6 +118,8 @@ struct Host {
 // Events.
 inline constexpr uint16_t kCoreEventSpace = 0;
 inline constexpr uint16_t kEventParamValue = 5;
+inline constexpr uint16_t kEventParamGestureBegin = 7;
+inline constexpr uint16_t kEventParamGestureEnd = 8;
 inline constexpr uint16_t kEventTransport = 9;
 
 struct EventHeader {
@@ -126,6 +128,14 @@ struct EventHeader {
     uint16_t spaceId;
     uint16_t type;
     uint32_t flags;
+};
+
+// A user's action (an edit in the plug-in's own window).
+inline constexpr uint32_t kEventIsLive = 1;
+
+struct EventParamGesture {
+    EventHeader header;
+    uint32_t paramId;
 };
 
 struct EventParamValue {
@@ -283,5 +293,88 @@ static_assert(sizeof(ParamInfo) == 1320 && offsetof(ParamInfo, name) == 16 &&
 static_assert(sizeof(PluginAudioPorts) == 16 && sizeof(PluginParams) == 48 &&
               sizeof(PluginState) == 16 && sizeof(PluginLatency) == 8 && sizeof(PluginTail) == 8);
 static_assert(sizeof(InputStream) == 16 && sizeof(OutputStream) == 16);
+
+// The editor: the plug-in's embedded X11 window and what the host drives it with, all on the
+// main thread but the host's request_flush.
+inline constexpr char kGuiId[] = "clap.gui";
+inline constexpr char kTimerSupportId[] = "clap.timer-support";
+inline constexpr char kPosixFdSupportId[] = "clap.posix-fd-support";
+inline constexpr char kWindowApiX11[] = "x11";
+inline constexpr uint32_t kPosixFdRead = 1;
+
+struct GuiWindow {
+    const char* api;
+    union {
+        void* cocoa;
+        unsigned long x11;
+        void* win32;
+        void* ptr;
+    };
+};
+
+struct GuiResizeHints {
+    bool canResizeHorizontally;
+    bool canResizeVertically;
+    bool preserveAspectRatio;
+    uint32_t aspectRatioWidth;
+    uint32_t aspectRatioHeight;
+};
+
+struct PluginGui {
+    bool (*isApiSupported)(const Plugin* plugin, const char* api, bool isFloating);
+    bool (*getPreferredApi)(const Plugin* plugin, const char** api, bool* isFloating);
+    bool (*create)(const Plugin* plugin, const char* api, bool isFloating);
+    void (*destroy)(const Plugin* plugin);
+    bool (*setScale)(const Plugin* plugin, double scale);
+    bool (*getSize)(const Plugin* plugin, uint32_t* width, uint32_t* height);
+    bool (*canResize)(const Plugin* plugin);
+    bool (*getResizeHints)(const Plugin* plugin, GuiResizeHints* hints);
+    bool (*adjustSize)(const Plugin* plugin, uint32_t* width, uint32_t* height);
+    bool (*setSize)(const Plugin* plugin, uint32_t width, uint32_t height);
+    bool (*setParent)(const Plugin* plugin, const GuiWindow* window);
+    bool (*setTransient)(const Plugin* plugin, const GuiWindow* window);
+    void (*suggestTitle)(const Plugin* plugin, const char* title);
+    bool (*show)(const Plugin* plugin);
+    bool (*hide)(const Plugin* plugin);
+};
+
+struct PluginTimerSupport {
+    void (*onTimer)(const Plugin* plugin, uint32_t timerId);
+};
+
+struct HostTimerSupport {
+    bool (*registerTimer)(const Host* host, uint32_t periodMs, uint32_t* timerId);
+    bool (*unregisterTimer)(const Host* host, uint32_t timerId);
+};
+
+struct PluginPosixFdSupport {
+    void (*onFd)(const Plugin* plugin, int fd, uint32_t flags);
+};
+
+struct HostPosixFdSupport {
+    bool (*registerFd)(const Host* host, int fd, uint32_t flags);
+    bool (*modifyFd)(const Host* host, int fd, uint32_t flags);
+    bool (*unregisterFd)(const Host* host, int fd);
+};
+
+struct HostParams {
+    void (*rescan)(const Host* host, uint32_t flags);
+    void (*clear)(const Host* host, uint32_t paramId, uint32_t flags);
+    void (*requestFlush)(const Host* host);
+};
+
+static_assert(sizeof(EventParamGesture) == 20 && alignof(EventParamGesture) == 4 &&
+              offsetof(EventParamGesture, paramId) == 16);
+static_assert(sizeof(GuiWindow) == 16 && offsetof(GuiWindow, x11) == 8);
+static_assert(sizeof(GuiResizeHints) == 12 && alignof(GuiResizeHints) == 4 &&
+              offsetof(GuiResizeHints, preserveAspectRatio) == 2 &&
+              offsetof(GuiResizeHints, aspectRatioWidth) == 4 &&
+              offsetof(GuiResizeHints, aspectRatioHeight) == 8);
+static_assert(sizeof(PluginGui) == 120 && offsetof(PluginGui, setScale) == 32 &&
+              offsetof(PluginGui, adjustSize) == 64 && offsetof(PluginGui, setParent) == 80 &&
+              offsetof(PluginGui, show) == 104 && offsetof(PluginGui, hide) == 112);
+static_assert(sizeof(PluginTimerSupport) == 8 && sizeof(HostTimerSupport) == 16 &&
+              sizeof(PluginPosixFdSupport) == 8 && sizeof(HostPosixFdSupport) == 24 &&
+              sizeof(HostParams) == 24 && offsetof(HostParams, requestFlush) == 16);
 
 }  // namespace ondrel::clap

@@ -13,7 +13,9 @@
 
 #include "ClapAbi.h"
 #include "ClapGrid.h"
+#include "ClapGui.h"
 #include "EchoTail.h"
+#include "EditQueue.h"
 #include "FormatTexts.h"
 #include "PluginCore.h"
 
@@ -23,15 +25,20 @@ template <class Effect, const PluginDescriptor& Descriptor>
 class ClapEffect {
   public:
     // Any thread; no host call may be made here. Null when memory ran short.
-    static const Plugin* create(const Host*) {
+    static const Plugin* create(const Host* host) {
         std::unique_ptr<PluginCore> core = PluginCore::create<Effect>();
         if (!core) return nullptr;
-        ClapEffect* self = new (std::nothrow) ClapEffect(std::move(core));
+        ClapEffect* self = new (std::nothrow) ClapEffect(std::move(core), host);
         return self ? &self->plugin : nullptr;
     }
 
   private:
-    explicit ClapEffect(std::unique_ptr<PluginCore> made) : core(std::move(made)) {
+    using Edits = EditQueue<Effect::kDescription.numParameters>;
+    using Gui = ClapGui<Effect, ClapEffect>;
+    friend Gui;
+
+    ClapEffect(std::unique_ptr<PluginCore> made, const Host* host)
+        : core(std::move(made)), gui(host, *core, edits) {
         plugin.desc = &Descriptor;
         plugin.pluginData = this;
         plugin.init = [](const Plugin*) { return true; };
@@ -47,6 +54,7 @@ class ClapEffect {
     }
 
     static ClapEffect& self(const Plugin* p) { return *static_cast<ClapEffect*>(p->pluginData); }
+    static Gui& guiOf(const Plugin* p) { return self(p).gui; }
     const ParameterDescription& parameter(int32_t position) const {
         return core->parameter(position);
     }
@@ -107,9 +115,37 @@ class ClapEffect {
         return transport && (transport->flags & kTransportHasTempo) ? transport->tempo : 0.0;
     }
 
+    // The edits made in the editor so far, told to the host as its output events, and the
+    // values handed to the core as changes at the start of the block. Audio thread, or flush.
+    void sendEdits(const OutputEvents* out) {
+        edits.drain([&](const typename Edits::Edit& edit) {
+            const uint32_t id = core->idOf(edit.position);
+            if (edit.kind == Edits::Kind::kValue) {
+                const ParameterDescription& p = parameter(edit.position);
+                core->setValue(edit.position, edit.value);
+                EventParamValue event{};
+                event.header = {sizeof event, 0, kCoreEventSpace, kEventParamValue, kEventIsLive};
+                event.paramId = id;
+                event.noteId = -1;
+                event.portIndex = event.channel = event.key = -1;
+                event.value = plainValue(p, edit.value);
+                if (out) out->tryPush(out, &event.header);
+            } else {
+                const EventParamGesture event{
+                    {sizeof(EventParamGesture), 0, kCoreEventSpace,
+                     edit.kind == Edits::Kind::kBegin ? kEventParamGestureBegin
+                                                      : kEventParamGestureEnd,
+                     kEventIsLive},
+                    id};
+                if (out) out->tryPush(out, &event.header);
+            }
+        });
+    }
+
     // Audio thread; no allocation, lock or system call.
     static int32_t process(const Plugin* p, const Process* process) {
         ClapEffect& s = self(p);
+        s.sendEdits(process->outEvents);
         s.core->setHostTempo(hostTempo(*process));
         EventChanges changes(process->inEvents);
         AudioBlock block;
@@ -129,6 +165,7 @@ class ClapEffect {
     }
 
     static const void* extension(const Plugin*, const char* id) {
+        if (const void* gui = Gui::extension(id)) return gui;
         if (std::strcmp(id, kAudioPortsId) == 0) return &kAudioPorts;
         if (std::strcmp(id, kParamsId) == 0) return &kParams;
         if (std::strcmp(id, kStateId) == 0) return &kState;
@@ -210,7 +247,8 @@ class ClapEffect {
     }
 
     // Never while process runs: the events are stored, and the engine takes them at once.
-    static void flush(const Plugin* p, const InputEvents* in, const OutputEvents*) {
+    static void flush(const Plugin* p, const InputEvents* in, const OutputEvents* out) {
+        self(p).sendEdits(out);
         PluginCore& core = *self(p).core;
         EventChanges changes(in);
         while (changes.nextFrame() != ChangeSource::kNone) changes.applyNext(core);
@@ -263,6 +301,8 @@ class ClapEffect {
 
     Plugin plugin{};
     std::unique_ptr<PluginCore> core;
+    Edits edits;
+    Gui gui;
 };
 
 }  // namespace ondrel::clap

@@ -333,6 +333,10 @@ class X11Editor final : public Editor {
 bool Editor::isAvailable() { return xLibrary() != nullptr; }
 
 void Editor::sizeFor(int& width, int& height) {
+    // A size that keeps the aspect to the pixel stays as it is, so that a size a host had
+    // adjusted here comes back unchanged.
+    if (width >= kSmallestWidth && height == int(std::lround(kBaseHeight * width / kBaseWidth)))
+        return;
     // The larger of the two proportions asked for wins, so that a drag of either edge resizes.
     const double byWidth = double(width) / kBaseWidth;
     const double byHeight = double(height) / kBaseHeight;

@@ -441,4 +441,89 @@ class IParameterChanges : public FUnknown {
     ~IParameterChanges() = default;
 };
 
+// The editor's view (IPlugView and its host's frame), on Linux inside an X11 window of the
+// host's, driven by the host's run loop. All on the UI thread.
+struct ViewRect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+static_assert(sizeof(ViewRect) == 16 && alignof(ViewRect) == 4 && offsetof(ViewRect, bottom) == 12);
+
+inline constexpr char kEditorViewType[] = "editor";
+inline constexpr char kPlatformTypeX11EmbedWindowID[] = "X11EmbedWindowID";
+
+class IPlugFrame;
+
+class IPlugView : public FUnknown {
+  public:
+    static constexpr Uid kIid = Uid::of(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
+    virtual tresult isPlatformTypeSupported(FIDString type) = 0;
+    virtual tresult attached(void* parent, FIDString type) = 0;
+    virtual tresult removed() = 0;
+    virtual tresult onWheel(float distance) = 0;
+    virtual tresult onKeyDown(char16_t key, int16_t keyCode, int16_t modifiers) = 0;
+    virtual tresult onKeyUp(char16_t key, int16_t keyCode, int16_t modifiers) = 0;
+    virtual tresult getSize(ViewRect* size) = 0;
+    virtual tresult onSize(ViewRect* newSize) = 0;
+    virtual tresult onFocus(TBool state) = 0;
+    virtual tresult setFrame(IPlugFrame* frame) = 0;
+    virtual tresult canResize() = 0;
+    virtual tresult checkSizeConstraint(ViewRect* rect) = 0;
+
+  protected:
+    ~IPlugView() = default;
+};
+
+class IPlugFrame : public FUnknown {
+  public:
+    static constexpr Uid kIid = Uid::of(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
+    virtual tresult resizeView(IPlugView* view, ViewRect* newSize) = 0;
+
+  protected:
+    ~IPlugFrame() = default;
+};
+
+class IPlugViewContentScaleSupport : public FUnknown {
+  public:
+    static constexpr Uid kIid = Uid::of(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
+    virtual tresult setContentScaleFactor(float factor) = 0;
+
+  protected:
+    ~IPlugViewContentScaleSupport() = default;
+};
+
+// Linux's run loop, which the host offers (the frame answers it): a handler for a readable
+// file descriptor and repeating timers.
+class IEventHandler : public FUnknown {
+  public:
+    static constexpr Uid kIid = Uid::of(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
+    virtual void onFDIsSet(int fd) = 0;
+
+  protected:
+    ~IEventHandler() = default;
+};
+
+class ITimerHandler : public FUnknown {
+  public:
+    static constexpr Uid kIid = Uid::of(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
+    virtual void onTimer() = 0;
+
+  protected:
+    ~ITimerHandler() = default;
+};
+
+class IRunLoop : public FUnknown {
+  public:
+    static constexpr Uid kIid = Uid::of(0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389);
+    virtual tresult registerEventHandler(IEventHandler* handler, int fd) = 0;
+    virtual tresult unregisterEventHandler(IEventHandler* handler) = 0;
+    virtual tresult registerTimer(ITimerHandler* handler, uint64_t milliseconds) = 0;
+    virtual tresult unregisterTimer(ITimerHandler* handler) = 0;
+
+  protected:
+    ~IRunLoop() = default;
+};
+
 }  // namespace ondrel::vst3

@@ -19,6 +19,7 @@
 #include "Utf16Text.h"
 #include "Vst3Abi.h"
 #include "Vst3Grid.h"
+#include "Vst3View.h"
 
 namespace ondrel::vst3 {
 
@@ -290,8 +291,18 @@ class Vst3Effect final : public ComponentSide,
         controllerValues[position] = std::clamp(value, 0.0, 1.0);
         return kResultOk;
     }
-    tresult setComponentHandler(IComponentHandler*) override { return kResultOk; }
-    IPlugView* createView(FIDString) override { return nullptr; }
+    // The editor's edits go to the handler; its view keeps the object while it lives.
+    tresult setComponentHandler(IComponentHandler* handler) override {
+        if (handler) handler->addRef();
+        if (componentHandler) componentHandler->release();
+        componentHandler = handler;
+        return kResultOk;
+    }
+    IPlugView* createView(FIDString name) override {
+        if (!name || std::strcmp(name, kEditorViewType) != 0) return nullptr;
+        return vst3::createView<Effect>(*static_cast<IComponent*>(this), *core, controllerValues,
+                                        componentHandler);
+    }
 
   private:
     static constexpr const EffectDescription& kDescription = Effect::kDescription;
@@ -360,7 +371,9 @@ class Vst3Effect final : public ComponentSide,
             controllerValues[position] =
                 hostValue(core->parameter(position), core->value(position));
     }
-    ~Vst3Effect() = default;
+    ~Vst3Effect() {
+        if (componentHandler) componentHandler->release();
+    }
 
     static SpeakerArrangement outputArrangement() {
         return kDescription.numOutputs == 2 ? kSpeakerArrStereo : kSpeakerArrMono;
@@ -386,6 +399,7 @@ class Vst3Effect final : public ComponentSide,
     int32_t initialized = 0;
     std::unique_ptr<PluginCore> core;
     std::atomic<double> controllerValues[kNumEffectParams + 1] = {};
+    IComponentHandler* componentHandler = nullptr;
 };
 
 }  // namespace ondrel::vst3

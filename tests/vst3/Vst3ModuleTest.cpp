@@ -205,7 +205,9 @@ TEST_P(Vst3Module, TakesOnlyItsOwnBusesAndSampleSize) {
     EXPECT_NE(component.activateBus(kAudio, kInput, 1, 1), kResultOk);
     EXPECT_EQ(component.getBusCount(kEvent, kInput), 0);
     EXPECT_EQ(processor.getLatencySamples(), 0u);
-    EXPECT_EQ(vst3->controller().createView("editor"), nullptr);
+    // A view only of the editor (tests/editor opens that one).
+    EXPECT_EQ(vst3->controller().createView("other"), nullptr);
+    EXPECT_EQ(vst3->controller().createView(nullptr), nullptr);
 }
 
 // After the tail, every output stays below -90 dBFS; a feedback of 1 has no end.
