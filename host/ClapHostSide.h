@@ -25,11 +25,7 @@ struct HostThreadCheck {
     bool (*isAudioThread)(const Host* host);
 };
 
-struct HostParams {
-    void (*rescan)(const Host* host, uint32_t flags);
-    void (*clear)(const Host* host, uint32_t id, uint32_t flags);
-    void (*requestFlush)(const Host* host);
-};
+// HostParams itself is ClapAbi.h's, which the plug-ins' editors use too.
 inline constexpr uint32_t kParamRescanValues = 1u << 0;
 inline constexpr uint32_t kParamRescanText = 1u << 1;
 
@@ -56,7 +52,7 @@ struct PluginRender {
 };
 inline constexpr int32_t kRenderOffline = 1;
 
-static_assert(sizeof(HostLog) == 8 && sizeof(HostThreadCheck) == 16 && sizeof(HostParams) == 24);
+static_assert(sizeof(HostLog) == 8 && sizeof(HostThreadCheck) == 16);
 static_assert(sizeof(HostLatency) == 8 && sizeof(HostTail) == 8 && sizeof(HostState) == 8);
 static_assert(sizeof(HostAudioPorts) == 16 && sizeof(PluginRender) == 16);
 

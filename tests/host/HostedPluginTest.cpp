@@ -162,7 +162,10 @@ TEST(Lifecycle, HostWordIsInTheRecordBeforeTheEffectOpens) {
 // be made, the effect is still closed, and no lookup finds a context for its record.
 TEST(Lifecycle, ClosesAndLetsGoWhenTheHostCannotTakeTheEffect) {
     RequestLog log;
-    const std::string path = FAKE_PROCESS_ONLY;
+    // Long enough that no string made from it on the way has the size of the host's object,
+    // wherever the build folder lies.
+    std::string path = FAKE_PROCESS_ONLY;
+    while (path.size() < 4 * sizeof(HostedPlugin)) path = "/." + path;
     failingAllocationSize = sizeof(HostedPlugin);
     EXPECT_THROW(HostedPlugin::load(path), std::bad_alloc);
     failingAllocationSize = 0;
