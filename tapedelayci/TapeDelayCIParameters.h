@@ -66,15 +66,20 @@ inline constexpr ParameterDescription kTapeDelayCIParameters[TapeDelayCIParamete
     withId(8, shared::highCutoff(TapeDelayCIParameter::kFilters)),
 };
 
-// Ids never move: the bypass that formats other than VST 2 add keeps id 9, and a parameter
-// added later takes a new id after it.
+// The factory presets (TapeDelayCIPresets.cpp).
+extern const PresetTable kTapeDelayCIPresets;
+
+// Ids never move: the bypass that formats other than VST 2 add keeps id 9, the preset selector
+// of VST 3 id 11, and a parameter added later takes a new id after them.
 inline constexpr EffectDescription kTapeDelayCIDescription{"OndrelLite",
                                                            fourCharCode("QZR5"),
                                                            kTapeDelayCIParameters,
                                                            TapeDelayCIParameter::kNumParams,
                                                            TapeDelayCIParameter::kNumParams,
                                                            9,
+                                                           11,
                                                            1,
-                                                           1};
+                                                           1,
+                                                           &kTapeDelayCIPresets};
 
 }  // namespace ondrel
