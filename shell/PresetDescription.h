@@ -19,6 +19,9 @@ struct PresetValue {
 };
 
 struct PresetDescription {
+    // What saved sessions and preset files know it by, in every format: lower case, digits and
+    // '-', never changes.
+    const char* key;
     const char* name;
     const char* description;  // one line
     const PresetValue* values;
@@ -26,9 +29,9 @@ struct PresetDescription {
 };
 
 template <int32_t N>
-constexpr PresetDescription preset(const char* name, const char* description,
+constexpr PresetDescription preset(const char* key, const char* name, const char* description,
                                    const PresetValue (&values)[N]) {
-    return {name, description, values, N};
+    return {key, name, description, values, N};
 }
 
 struct PresetTable {

@@ -46,10 +46,11 @@ std::vector<float> valuesOf(const EffectDescription& description, int32_t preset
 
 class PresetTable : public ::testing::TestWithParam<Effect> {};
 
-TEST_P(PresetTable, NamesAreShortUniqueAndEachHasADescriptionLine) {
+TEST_P(PresetTable, NamesAndKeysAreShortAndUniqueAndEachHasADescriptionLine) {
     const EffectDescription& description = GetParam().description;
     EXPECT_GE(description.numPresets(), 10);
     std::set<std::string> names;
+    std::set<std::string> keys;
     for (int32_t k = 0; k < description.numPresets(); ++k) {
         const PresetDescription& preset = description.preset(k);
         const std::string name = preset.name;
@@ -57,6 +58,11 @@ TEST_P(PresetTable, NamesAreShortUniqueAndEachHasADescriptionLine) {
         EXPECT_LE(int32_t(name.size()), kMaxPresetNameLength) << name;
         EXPECT_TRUE(name.front() != ' ' && name.back() != ' ') << '"' << name << '"';
         EXPECT_TRUE(names.insert(lowerCase(name)).second) << "two presets named " << name;
+        const std::string key = preset.key;
+        EXPECT_FALSE(key.empty()) << name;
+        EXPECT_EQ(key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"), std::string::npos)
+            << key;
+        EXPECT_TRUE(keys.insert(key).second) << "two presets keyed " << key;
         const std::string line = preset.description;
         EXPECT_FALSE(line.empty()) << name;
         EXPECT_EQ(line.find('\n'), std::string::npos) << name;
