@@ -133,7 +133,7 @@ constexpr PresetDescription kPresets[] = {
            "Repeats that jump between the sides in time with the beat.", kSquarePan),
     preset("saw-sweep-echo", "Saw Sweep Echo",
            "One line sweeps left to right, the other right to left.", kSawSweep),
-    preset("dub-echo", "Dub Echo, 24 dB Analog",
+    preset("dub-echo", "Analog Dub Echo",
            "High feedback through the 24 dB filter in the loop: each repeat darker.", kDub),
     preset("dark-lo-fi-repeat", "Dark Lo-Fi Repeat",
            "A narrow, muffled repeat that loses its edges as it fades.", kDarkLoFi),

@@ -89,7 +89,7 @@ constexpr PresetDescription kPresets[] = {
            "Dense sixteenth repeats, softened in the loop.", kFlutter),
     preset("warm-tape-echo", "Warm Tape Echo", "Dotted eighths that lose their top on every pass.",
            kWarmTape),
-    preset("dub-echo", "Dub Echo, 24 dB Analog",
+    preset("dub-echo", "Analog Dub Echo",
            "High feedback through the 24 dB filter in the loop: each repeat darker.", kDub),
     preset("dark-lo-fi-repeat", "Dark Lo-Fi Repeat",
            "A narrow, muffled repeat that loses its edges as it fades.", kDarkLoFi),

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "OwnEffects.h"
 #include "ParameterLookup.h"
 
 namespace ondrel::render {
@@ -34,6 +35,13 @@ void printParameters(host::Plugin& plugin, std::FILE* out) {
     std::fprintf(out, "programs (current %d):\n", current);
     for (std::size_t p = 0; p < names.size(); ++p) {
         std::fprintf(out, "%5zu%s %s\n", p, int32_t(p) == current ? "*" : " ", names[p].c_str());
+    }
+    const OwnParameters own = ownParameters(plugin);
+    if (!own) return;
+    std::fprintf(out, "presets (--preset NAME):\n");
+    for (int32_t k = 0; k < own.description->numPresets(); ++k) {
+        const PresetDescription& preset = own.description->preset(k);
+        std::fprintf(out, "  %-24s %s\n", preset.name, preset.description);
     }
 }
 
