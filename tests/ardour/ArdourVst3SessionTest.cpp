@@ -1,7 +1,8 @@
 // Both VST3 bundles in Ardour 7.3, headless and with a home of its own: its scanner indexes
 // them from VST3_PATH, then its Lua session tool renders noise through each, the plug-in named
 // by its class id, and the output must equal ondrel-render's with the VST 2 build at the same
-// settings, sample for sample.
+// settings, sample for sample. A factory preset, loaded by its name as Ardour's preset menu
+// does, through the VST3 and the LV2 build, must render as ondrel-render's --preset.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -47,6 +48,10 @@ struct Vst3Effect {
     int outputs;
     const ParameterDescription* parameters;
     std::vector<Settings> settings;
+    const char* lv2Uri;
+    // Presets whose echoes reach every part of the engine: the analog filter in the loop, and
+    // in Ondrel the LFOs.
+    std::vector<const char*> presets;
 };
 
 void PrintTo(const Vst3Effect& effect, std::ostream* os) { *os << effect.name; }
@@ -89,7 +94,9 @@ const Vst3Effect kOndrel{"Ondrel",
                             {10, 0.65f},
                             {15, 0.9f},
                             {16, 0.3f},
-                            {17, 0.6f}}}}};
+                            {17, 0.6f}}}},
+                         "urn:ondrel:ondrel",
+                         {"Analog Dub Echo", "Wide Triangle Tape Echo"}};
 
 const Vst3Effect kOndrelLite{
     "OndrelLite",
@@ -109,7 +116,9 @@ const Vst3Effect kOndrelLite{
        {7, 0.35f},
        {8, 0.55f}}},
      {"AnalogFeedback",
-      {{0, 0.306f}, {3, 0.2097f}, {4, 0.85f}, {5, 0.6f}, {6, 0.9f}, {7, 0.2f}, {8, 0.8f}}}}};
+      {{0, 0.306f}, {3, 0.2097f}, {4, 0.85f}, {5, 0.6f}, {6, 0.9f}, {7, 0.2f}, {8, 0.8f}}}},
+    "urn:ondrel:ondrel-lite",
+    {"Analog Dub Echo", "Telephone Echo"}};
 
 std::string text(double value) {
     char buffer[32];
@@ -170,7 +179,8 @@ class ArdourVst3Session : public ::testing::TestWithParam<Vst3Effect> {
                 "XDG_CONFIG_HOME=" + home + "/.config",
                 "XDG_CACHE_HOME=" + home + "/.cache",
                 "XDG_DATA_HOME=" + home + "/.local/share",
-                "VST3_PATH=" + vst3Folder};
+                "VST3_PATH=" + vst3Folder,
+                "LV2_PATH=" ONDREL_LV2_BUNDLES};
     }
 
     CommandResult scan(const std::string& bundle) const {
@@ -180,50 +190,30 @@ class ArdourVst3Session : public ::testing::TestWithParam<Vst3Effect> {
         return runCommand("env", arguments, folder.path());
     }
 
-    std::string bundleCopy(const Vst3Effect& effect) const {
-        return (fs::path(vst3Folder) / fs::path(effect.bundle).filename()).string();
+    void scanBoth() const {
+        for (const Vst3Effect* each : {&kOndrel, &kOndrelLite}) {
+            const CommandResult scanned = scan(bundleCopy(*each));
+            ASSERT_EQ(scanned.exitStatus, 0) << scanned.out << scanned.err;
+        }
     }
 
-    const TemporaryFolder folder;
-    const std::string home = folder / "home";
-    const std::string vst3Folder = folder / "vst3";
-};
-
-TEST_P(ArdourVst3Session, ScannerIndexesTheBundleByItsClassId) {
-    const Vst3Effect& effect = GetParam();
-    const CommandResult result = scan(bundleCopy(effect));
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    const std::string all = result.out + result.err;
-    EXPECT_NE(all.find("Found Plugin: " + std::string(effect.name)), std::string::npos) << all;
-    EXPECT_NE(all.find("uid=\"" + std::string(effect.classId) + "\" name=\"" + effect.name + "\""),
-              std::string::npos)
-        << all;
-    EXPECT_NE(all.find("n_inputs=\"1\" n_outputs=\"" + std::to_string(effect.outputs) + "\""),
-              std::string::npos)
-        << all;
-}
-
-TEST_P(ArdourVst3Session, RendersAsOndrelRenderDoes) {
-    const Vst3Effect& effect = GetParam();
-    for (const Vst3Effect* each : {&kOndrel, &kOndrelLite}) {
-        const CommandResult scanned = scan(bundleCopy(*each));
-        ASSERT_EQ(scanned.exitStatus, 0) << scanned.out << scanned.err;
-    }
-
-    int session = 0;
-    for (const Settings& settings : effect.settings) {
-        SCOPED_TRACE(settings.name);
+    // Ardour renders its noise through plugin with the script's settings (lua), ondrel-render
+    // the same noise with its own (render, without files); every sample must be equal. A
+    // preset that Ardour loads is named in its output.
+    void expectArdourRendersAs(const std::string& plugin, const std::vector<std::string>& settings,
+                               std::vector<std::string> render, const char* preset = nullptr) {
+        const Vst3Effect& effect = GetParam();
         std::vector<std::string> lua = ardourEnvironment();
         lua.insert(lua.end(), {ARDOUR_LUA, ARDOUR_RENDER_SCRIPT,
-                               folder / ("session" + std::to_string(++session)), effect.classId,
+                               folder / ("session" + std::to_string(++sessions)), plugin,
                                std::to_string(kInputFrames), std::to_string(kOutputFrames)});
-        std::vector<std::string> render{"--plugin", effect.vst2, "--tail", "0"};
-        for (const Setting& s : settings.values) {
-            lua.push_back(std::to_string(s.index) + "=" + text(ardourValue(effect, s)));
-            render.insert(render.end(), {"--set", std::to_string(s.index) + "=" + text(s.value)});
-        }
+        lua.insert(lua.end(), settings.begin(), settings.end());
         const CommandResult ardour = runCommand("env", lua, folder.path());
         ASSERT_EQ(ardour.exitStatus, 0) << ardour.out << ardour.err;
+        if (preset) {
+            ASSERT_EQ(linesAfter(ardour.out, "preset "), std::vector<std::string>{preset})
+                << ardour.out;
+        }
         const std::vector<std::string> inputs = linesAfter(ardour.out, "input ");
         const std::vector<std::string> outputs = linesAfter(ardour.out, "output ");
         ASSERT_EQ(inputs.size(), 1u) << ardour.out;
@@ -255,6 +245,59 @@ TEST_P(ArdourVst3Session, RendersAsOndrelRenderDoes) {
                 ASSERT_EQ(std::memcmp(&got.samples[std::size_t(i)], &want, sizeof want), 0)
                     << "frame " << i << ": " << got.samples[std::size_t(i)] << " vs " << want;
             }
+        }
+    }
+
+    std::string bundleCopy(const Vst3Effect& effect) const {
+        return (fs::path(vst3Folder) / fs::path(effect.bundle).filename()).string();
+    }
+
+    const TemporaryFolder folder;
+    const std::string home = folder / "home";
+    const std::string vst3Folder = folder / "vst3";
+    int sessions = 0;
+};
+
+TEST_P(ArdourVst3Session, ScannerIndexesTheBundleByItsClassId) {
+    const Vst3Effect& effect = GetParam();
+    const CommandResult result = scan(bundleCopy(effect));
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    const std::string all = result.out + result.err;
+    EXPECT_NE(all.find("Found Plugin: " + std::string(effect.name)), std::string::npos) << all;
+    EXPECT_NE(all.find("uid=\"" + std::string(effect.classId) + "\" name=\"" + effect.name + "\""),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("n_inputs=\"1\" n_outputs=\"" + std::to_string(effect.outputs) + "\""),
+              std::string::npos)
+        << all;
+}
+
+TEST_P(ArdourVst3Session, RendersAsOndrelRenderDoes) {
+    const Vst3Effect& effect = GetParam();
+    scanBoth();
+    for (const Settings& settings : effect.settings) {
+        SCOPED_TRACE(settings.name);
+        std::vector<std::string> lua;
+        std::vector<std::string> render{"--plugin", effect.vst2, "--tail", "0"};
+        for (const Setting& s : settings.values) {
+            lua.push_back(std::to_string(s.index) + "=" + text(ardourValue(effect, s)));
+            render.insert(render.end(), {"--set", std::to_string(s.index) + "=" + text(s.value)});
+        }
+        expectArdourRendersAs(effect.classId, lua, render);
+    }
+}
+
+// Ardour finds a VST3 preset in the program list (the selector's point then reaches the
+// processor) and an LV2 one in the bundle's presets.ttl.
+TEST_P(ArdourVst3Session, LoadsAPresetByNameAsOndrelRenderDoes) {
+    const Vst3Effect& effect = GetParam();
+    scanBoth();
+    for (const char* plugin : {effect.classId, effect.lv2Uri}) {
+        for (const char* preset : effect.presets) {
+            SCOPED_TRACE(std::string(plugin) + " " + preset);
+            expectArdourRendersAs(plugin, {std::string("preset=") + preset},
+                                  {"--plugin", effect.vst2, "--tail", "0", "--preset", preset},
+                                  preset);
         }
     }
 }
