@@ -12,6 +12,7 @@
 
 #include "ClapAbi.h"
 #include "ClapGrid.h"
+#include "ClapPresets.h"
 #include "EchoTail.h"
 #include "FormatTexts.h"
 #include "PluginCore.h"
@@ -22,11 +23,18 @@ template <class Effect, const PluginDescriptor& Descriptor>
 class ClapEffect {
   public:
     // Any thread; no host call may be made here. Null when memory ran short.
-    static const Plugin* create(const Host*) {
+    static const Plugin* create(const Host* host) {
         std::unique_ptr<PluginCore> core = PluginCore::create<Effect>();
         if (!core) return nullptr;
         ClapEffect* self = new (std::nothrow) ClapEffect(std::move(core));
-        return self ? &self->plugin : nullptr;
+        if (!self) return nullptr;
+        self->host = host;
+        return &self->plugin;
+    }
+
+    // For the entry: the factory that lists this effect's presets.
+    static const PresetDiscoveryFactory* presetDiscovery() {
+        return &FactoryPresetProvider<Effect, Descriptor>::kFactory;
     }
 
   private:
@@ -117,8 +125,14 @@ class ClapEffect {
         if (std::strcmp(id, kStateId) == 0) return &kState;
         if (std::strcmp(id, kLatencyId) == 0) return &kLatency;
         if (std::strcmp(id, kTailId) == 0) return &kTail;
+        if (isPresetLoadId(id)) return &kPresetLoad;
         return nullptr;
     }
+
+    static constexpr PluginPresetLoad kPresetLoad{
+        [](const Plugin* p, uint32_t kind, const char* location, const char* key) {
+            return loadFactoryPreset(*self(p).core, self(p).host, kind, location, key);
+        }};
 
     // Audio ports: one mono input, one output with the effect's channels. No in-place pair.
     static uint32_t portCount(const Plugin*, bool) { return 1; }
@@ -241,6 +255,7 @@ class ClapEffect {
     static constexpr PluginTail kTail{tail};
 
     Plugin plugin{};
+    const Host* host = nullptr;
     std::unique_ptr<PluginCore> core;
 };
 
