@@ -132,6 +132,24 @@ TEST_P(Vst3Presets, SettingTheSelectorLoadsThePresetOnBothSides) {
     }
 }
 
+// The bundle set to each preset through the selector alone, as Ardour sets it, sounds as the
+// VST 2 build with the preset's values.
+TEST_P(Vst3Presets, EachPresetRendersAsTheVst2BuildAtItsValues) {
+    const int32_t last = description.numPresets() - 1;
+    std::vector<float> input = testInput(6000);
+    input.resize(30000, 0.0f);
+    for (int32_t k = 0; k <= last; ++k) {
+        SCOPED_TRACE(description.preset(k).name);
+        auto vst3 = openVst3(GetParam(), 48000.0f, 256);
+        vst3->setParameter(vst3->numParameters() - 1, float(double(k) / double(last)));
+        std::vector<Setting> values;
+        for (int32_t i = 0; i < description.numVst2Parameters; ++i)
+            values.push_back({i, description.presetValue(k, i)});
+        auto vst2 = openPlugin(GetParam().vst2, 48000.0f, 256, values);
+        EXPECT_EQ(firstDifference(render(*vst3, input, {256}), render(*vst2, input, {256})), -1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Effects, Vst3Presets, ::testing::ValuesIn(effectsUnderTest()), effectName);
 
 }  // namespace
