@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything, then renders a few generated plucked notes through both plug-ins, at the
 # default program, at a setting with the filters in the feedback loop ("analog") and, for
-# Ondrel, auto-pan, and at a factory preset of each. Writes the WAV files into demo-output/, says where the echoes land, and draws
-# them in demo-output/echoes.png.
+# Ondrel, auto-pan, and at a factory preset of each. Writes the WAV files into demo-output/,
+# says where the echoes land, and draws them in demo-output/echoes.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh

@@ -280,7 +280,8 @@ class Vst3Effect final : public ComponentSide,
     }
     ParamValue plainParamToNormalized(ParamID id, ParamValue plain) override {
         if (Selector::is(id) && std::isfinite(plain))
-            return Selector::valueOf(int32_t(std::clamp(std::round(plain), 0.0, 1e6)));
+            return Selector::valueOf(
+                int32_t(std::clamp(std::round(plain), 0.0, double(Selector::count()))));
         const int32_t position = core->positionOf(id);
         if (position < 0 || !std::isfinite(plain)) return 0.0;
         const ParameterDescription& p = core->parameter(position);
