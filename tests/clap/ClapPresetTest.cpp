@@ -109,17 +109,20 @@ struct LoadingHost {
         host.requestRestart = host.requestProcess = host.requestCallback = [](const clap::Host*) {};
     }
     static LoadingHost& of(const clap::Host* h) { return *static_cast<LoadingHost*>(h->hostData); }
-    static constexpr clap::HostParams kParams{
-        [](const clap::Host* h, uint32_t flags) { of(h).rescans.push_back(flags); },
-        [](const clap::Host*, uint32_t, uint32_t) {}, [](const clap::Host*) {}};
-    static constexpr clap::HostPresetLoad kPresetLoad{
-        [](const clap::Host* h, uint32_t, const char*, const char* key, int32_t, const char*) {
-            of(h).failed.push_back(key ? key : "");
-        },
-        [](const clap::Host* h, uint32_t, const char*, const char* key) {
-            of(h).loaded.push_back(key ? key : "");
-        }};
+    static const clap::HostParams kParams;
+    static const clap::HostPresetLoad kPresetLoad;
 };
+
+const clap::HostParams LoadingHost::kParams{
+    [](const clap::Host* h, uint32_t flags) { of(h).rescans.push_back(flags); },
+    [](const clap::Host*, uint32_t, uint32_t) {}, [](const clap::Host*) {}};
+const clap::HostPresetLoad LoadingHost::kPresetLoad{
+    [](const clap::Host* h, uint32_t, const char*, const char* key, int32_t, const char*) {
+        of(h).failed.push_back(key ? key : "");
+    },
+    [](const clap::Host* h, uint32_t, const char*, const char* key) {
+        of(h).loaded.push_back(key ? key : "");
+    }};
 
 class ClapPresets : public ::testing::TestWithParam<const ClapEffect*> {
   protected:
