@@ -362,6 +362,8 @@ struct HostParams {
     void (*clear)(const Host* host, uint32_t paramId, uint32_t flags);
     void (*requestFlush)(const Host* host);
 };
+inline constexpr uint32_t kParamRescanValues = 1u << 0;
+inline constexpr uint32_t kParamRescanText = 1u << 1;
 
 static_assert(sizeof(EventParamGesture) == 20 && alignof(EventParamGesture) == 4 &&
               offsetof(EventParamGesture, paramId) == 16);

@@ -14,6 +14,7 @@
 #include "ClapAbi.h"
 #include "ClapGrid.h"
 #include "ClapGui.h"
+#include "ClapPresets.h"
 #include "EchoTail.h"
 #include "EditQueue.h"
 #include "FormatTexts.h"
@@ -32,13 +33,18 @@ class ClapEffect {
         return self ? &self->plugin : nullptr;
     }
 
+    // For the entry: the factory that lists this effect's presets.
+    static const PresetDiscoveryFactory* presetDiscovery() {
+        return &FactoryPresetProvider<Effect, Descriptor>::kFactory;
+    }
+
   private:
     using Edits = EditQueue<Effect::kDescription.numParameters>;
     using Gui = ClapGui<Effect, ClapEffect>;
     friend Gui;
 
     ClapEffect(std::unique_ptr<PluginCore> made, const Host* host)
-        : core(std::move(made)), gui(host, *core, edits) {
+        : host(host), core(std::move(made)), gui(host, *core, edits) {
         plugin.desc = &Descriptor;
         plugin.pluginData = this;
         plugin.init = [](const Plugin*) { return true; };
@@ -171,8 +177,14 @@ class ClapEffect {
         if (std::strcmp(id, kStateId) == 0) return &kState;
         if (std::strcmp(id, kLatencyId) == 0) return &kLatency;
         if (std::strcmp(id, kTailId) == 0) return &kTail;
+        if (isPresetLoadId(id)) return &kPresetLoad;
         return nullptr;
     }
+
+    static constexpr PluginPresetLoad kPresetLoad{
+        [](const Plugin* p, uint32_t kind, const char* location, const char* key) {
+            return loadFactoryPreset(*self(p).core, self(p).host, kind, location, key);
+        }};
 
     // Audio ports: one mono input, one output with the effect's channels. No in-place pair.
     static uint32_t portCount(const Plugin*, bool) { return 1; }
@@ -300,6 +312,7 @@ class ClapEffect {
     static constexpr PluginTail kTail{tail};
 
     Plugin plugin{};
+    const Host* host;
     std::unique_ptr<PluginCore> core;
     Edits edits;
     Gui gui;

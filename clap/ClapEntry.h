@@ -1,5 +1,5 @@
-// The one symbol a CLAP file exports: the entry record, whose factory makes the file's one
-// effect, written once for every effect class.
+// The one symbol a CLAP file exports: the entry record, whose factories make the file's one
+// effect and list its presets, written once for every effect class.
 #pragma once
 
 #include <cstring>
@@ -21,9 +21,12 @@ struct Factory {
     }
     static constexpr PluginFactory kFactory{count, descriptor, create};
 
-    // Thread-safe: the factory is a constant, so init and deinit have nothing to do.
+    // Thread-safe: the factories are constants, so init and deinit have nothing to do.
     static const void* get(const char* id) {
-        return id && std::strcmp(id, kPluginFactoryId) == 0 ? &kFactory : nullptr;
+        if (!id) return nullptr;
+        if (std::strcmp(id, kPluginFactoryId) == 0) return &kFactory;
+        if (isPresetDiscoveryFactoryId(id)) return Binding::presetDiscovery();
+        return nullptr;
     }
     static constexpr PluginEntry kEntry{kVersion, [](const char*) { return true; }, [] {}, get};
 };

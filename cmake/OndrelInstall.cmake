@@ -1,6 +1,6 @@
 # `cmake --install` puts ondrel-render into <prefix>/bin, the licence and a README into
-# <prefix>/share/doc/ondrel and the plug-ins where Linux hosts look (`cpack` packs the same
-# files, see OndrelLinuxPackage.cmake).
+# <prefix>/share/doc/ondrel, the VST 2 preset files into <prefix>/share/ondrel/presets and the
+# plug-ins where Linux hosts look (`cpack` packs the same files, see OndrelLinuxPackage.cmake).
 # The plug-in folder is decided when installing, since --prefix may change the prefix then:
 # ONDREL_VST_INSTALL_DIR if set, else ~/.vst for a prefix inside the home folder (a user's own
 # install, e.g. --prefix ~/.local), else <prefix>/lib/vst.
@@ -16,6 +16,10 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/ondrel)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-linux.txt DESTINATION share/doc/ondrel
         RENAME README.txt)
+# The factory presets as VST 2 program files, for VST 2 hosts' program menus.
+if(TARGET ondrel_fxp_presets)
+  install(DIRECTORY ${ONDREL_FXP_PRESETS}/ DESTINATION share/ondrel/presets)
+endif()
 
 install(CODE "set(ondrel_vst_dir [[${ONDREL_VST_INSTALL_DIR}]])")
 install(CODE "include([[${CMAKE_CURRENT_LIST_DIR}/OndrelPluginFolder.cmake]])")

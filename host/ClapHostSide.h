@@ -25,9 +25,6 @@ struct HostThreadCheck {
     bool (*isAudioThread)(const Host* host);
 };
 
-// HostParams itself is ClapAbi.h's, which the plug-ins' editors use too.
-inline constexpr uint32_t kParamRescanValues = 1u << 0;
-inline constexpr uint32_t kParamRescanText = 1u << 1;
 
 struct HostLatency {
     void (*changed)(const Host* host);

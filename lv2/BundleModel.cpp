@@ -1,6 +1,7 @@
 #include "BundleModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "FormatTexts.h"
 #include "PortValue.h"
@@ -45,7 +46,7 @@ ControlPort controlPort(const ParameterDescription& parameter) {
 std::vector<Preset> distinctPrograms(const DescribedEffect& effect) {
     std::vector<Preset> presets;
     for (int32_t program = 0; program < DescribedEffect::kNumPrograms; ++program) {
-        Preset preset{trimmed(effect.programName(program)), {}};
+        Preset preset{std::to_string(program), trimmed(effect.programName(program)), {}, {}};
         for (int32_t i = 0; i < effect.numParameters(); ++i)
             preset.values.push_back(
                 portValue(effect.parameter(i), effect.programValue(program, i)));
@@ -53,6 +54,20 @@ std::vector<Preset> distinctPrograms(const DescribedEffect& effect) {
             return p.name == preset.name && p.values == preset.values;
         });
         if (!known) presets.push_back(preset);
+    }
+    return presets;
+}
+
+// Keyed by name rather than place, so that a session keeps its preset when the list grows.
+std::vector<Preset> factoryPresets(const EffectDescription& described) {
+    std::vector<Preset> presets;
+    for (int32_t k = 0; k < described.numPresets(); ++k) {
+        const PresetDescription& factory = described.preset(k);
+        Preset preset{factory.key, factory.name, {}, factory.description};
+        for (int32_t i = 0; i < described.numParameters; ++i)
+            preset.values.push_back(
+                portValue(described.parameters[i], described.presetValue(k, i)));
+        presets.push_back(preset);
     }
     return presets;
 }
@@ -66,6 +81,7 @@ BundleModel describeBundle(const DescribedEffect& effect, const char* uri, const
     for (int32_t index = 0; index < described.numParameters; ++index)
         bundle.controls.push_back(controlPort(effect.parameter(index)));
     bundle.presets = distinctPrograms(effect);
+    for (Preset& preset : factoryPresets(described)) bundle.presets.push_back(std::move(preset));
     return bundle;
 }
 

@@ -28,8 +28,10 @@ struct ControlPort {
 };
 
 struct Preset {
+    std::string key;  // the last part of its URI
     std::string name;
     std::vector<double> values;  // port values, one per control port
+    std::string comment;         // empty: none
 };
 
 struct BundleModel {
@@ -39,7 +41,8 @@ struct BundleModel {
     int32_t numInputs = 0;
     int32_t numOutputs = 0;
     std::vector<ControlPort> controls;
-    std::vector<Preset> presets;  // one per distinct program, program 0 first
+    // One per distinct program, program 0 first, then the factory presets.
+    std::vector<Preset> presets;
     // The editor: an X11 UI in a binary of its own; none while uiBinary is empty.
     std::string uiUri;
     std::string uiBinary;

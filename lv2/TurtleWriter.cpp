@@ -49,8 +49,8 @@ void writeFile(const std::string& path, const std::string& content) {
     if (!file.flush()) throw std::runtime_error("cannot write " + path);
 }
 
-std::string presetUri(const BundleModel& bundle, size_t preset) {
-    return "<" + bundle.uri + ":preset:" + std::to_string(preset) + ">";
+std::string presetUri(const BundleModel& bundle, const Preset& preset) {
+    return "<" + bundle.uri + ":preset:" + preset.key + ">";
 }
 
 void audioPort(std::ostream& out, int index, const char* type, const std::string& symbol,
@@ -135,10 +135,11 @@ std::string pluginDescription(const BundleModel& bundle) {
 std::string presets(const BundleModel& bundle) {
     std::ostringstream out;
     out << kPrefixes;
-    for (size_t p = 0; p < bundle.presets.size(); ++p) {
-        const Preset& preset = bundle.presets[p];
-        out << presetUri(bundle, p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << bundle.uri
-            << "> ;\n    rdfs:label " << quoted(preset.name) << " ;\n    lv2:port ";
+    for (const Preset& preset : bundle.presets) {
+        out << presetUri(bundle, preset) << "\n    a pset:Preset ;\n    lv2:appliesTo <"
+            << bundle.uri << "> ;\n    rdfs:label " << quoted(preset.name) << " ;\n";
+        if (!preset.comment.empty()) out << "    rdfs:comment " << quoted(preset.comment) << " ;\n";
+        out << "    lv2:port ";
         for (size_t i = 0; i < preset.values.size(); ++i) {
             out << (i == 0 ? "[\n" : " , [\n") << "        lv2:symbol "
                 << quoted(bundle.controls[i].symbol) << " ;\n        pset:value "
@@ -153,10 +154,10 @@ std::string manifest(const BundleModel& bundle, const std::string& pluginTtl) {
     std::ostringstream out;
     out << kPrefixes << "<" << bundle.uri << ">\n    a lv2:Plugin ;\n    lv2:binary <"
         << bundle.binary << "> ;\n    rdfs:seeAlso <" << pluginTtl << "> .\n";
-    for (size_t p = 0; p < bundle.presets.size(); ++p)
+    for (const Preset& preset : bundle.presets)
         out << "\n"
-            << presetUri(bundle, p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << bundle.uri
-            << "> ;\n    rdfs:seeAlso <presets.ttl> .\n";
+            << presetUri(bundle, preset) << "\n    a pset:Preset ;\n    lv2:appliesTo <"
+            << bundle.uri << "> ;\n    rdfs:seeAlso <presets.ttl> .\n";
     // The host's window to draw in and its idle calls are all the editor needs; it grows with
     // ui:resize and tells a host of its gestures with ui:touch where they are offered.
     if (!bundle.uiBinary.empty())

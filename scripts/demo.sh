@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything, then renders a few generated plucked notes through both plug-ins, at the
-# default program and at a setting with the filters in the feedback loop ("analog") and, for
-# Ondrel, auto-pan. Writes the WAV files into demo-output/, says where the echoes land, and draws
-# them in demo-output/echoes.png.
+# default program, at a setting with the filters in the feedback loop ("analog") and, for
+# Ondrel, auto-pan, and at a factory preset of each. Writes the WAV files into demo-output/,
+# says where the echoes land, and draws them in demo-output/echoes.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -40,7 +40,7 @@ echo "Rendering ..."
 
 plotted=()  # the picture's rows: click render, title
 
-# render NAME PLUGIN DESCRIPTION [--set NAME=VALUE]...
+# render NAME PLUGIN DESCRIPTION [--preset NAME] [--set NAME=VALUE]...
 render() {
     local name=$1 plugin=$2 description=$3
     shift 3
@@ -65,6 +65,10 @@ render ondrel-analog-autopan ondrel "Ondrel, analog filters in the loop, both li
 render lite-default lite "OndrelLite, default program (dry signal and one line, 3/4 of a beat long)"
 render lite-analog lite "OndrelLite, analog filters in the loop" \
     "${analog[@]}" --set Feedback=0.6
+render ondrel-ping-pong ondrel "Ondrel, preset Ping-Pong (eighths left, dotted eighths right)" \
+    --preset Ping-Pong
+render lite-dub lite "OndrelLite, preset Analog Dub Echo (high feedback, 24 dB in the loop)" \
+    --preset "Analog Dub Echo"
 "$build/ondrel-demo-plot" "$out/echoes.png" "${plotted[@]}"
 echo
 echo "The WAV files are in $out/ (32-bit float, 44.1 kHz); $out/echoes.png shows the echoes of"

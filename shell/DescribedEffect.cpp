@@ -82,6 +82,18 @@ void DescribedEffect::setValues(const float* newValues, bool bypass) {
     endWhole(allGroups() | kBypassGroup);
 }
 
+void DescribedEffect::loadPreset(int32_t preset) {
+    if (preset < 0 || preset >= described.numPresets()) return;
+    beginWhole();
+    const int32_t program = curProgram.load(std::memory_order_relaxed);
+    for (int32_t i = 0; i < numParams; ++i) {
+        const float value = described.presetValue(preset, i);
+        values[i].set(value);
+        programValues[program * numParams + i].set(value);
+    }
+    endWhole(allGroups());
+}
+
 // A host sets its rate right after creating the effect: what follows from it follows at once.
 void DescribedEffect::setSampleRate(float rate) {
     if (!(std::isfinite(rate) && rate > 0.0f)) return;

@@ -37,14 +37,17 @@ class DescribedEffect {
 
     // Any thread, no allocation, lock or system call: each stores values and marks the groups
     // they feed; the next block brings those groups up to date. An index out of range does
-    // nothing. setProgram and setValues reach the audio thread whole: a block sees all the
-    // values they store, or none.
+    // nothing. setProgram, setValues and loadPreset reach the audio thread whole: a block sees all
+    // the values they store, or none.
     void setParameter(int32_t index, float value);
     void setBypass(bool on);
     void setProgram(int32_t program);
     // Every parameter's value (numParameters of them) and the bypass, as a state load hands
     // them over; they go into the current program as setParameter's do.
     void setValues(const float* values, bool bypass);
+    // Every parameter's value from factory preset k (EffectDescription::presetValue), the
+    // bypass kept; whole as setValues. A k out of range does nothing.
+    void loadPreset(int32_t preset);
     void setSampleRate(float rate);
 
     // Any thread: these answer from the stored values alone.

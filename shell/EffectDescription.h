@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ParameterDescription.h"
+#include "PresetDescription.h"
 
 namespace ondrel {
 
@@ -25,14 +26,28 @@ struct EffectDescription {
     int32_t numVst2Parameters;
     // The id of the bypass that formats with one add after the effect's parameters.
     uint32_t bypassId;
+    // The id of the preset selector that VST 3 adds as its program-change parameter.
+    uint32_t presetSelectorId;
     int32_t numInputs;
     int32_t numOutputs;
+    // The factory presets, which every format offers in its own way.
+    const PresetTable* presets;
 
     // The storage index of the parameter with this id; -1 when it has none.
     constexpr int32_t indexOf(uint32_t id) const {
         for (int32_t i = 0; i < numParameters; ++i)
             if (parameters[i].id == id) return i;
         return -1;
+    }
+
+    int32_t numPresets() const { return presets->count; }
+    const PresetDescription& preset(int32_t k) const { return presets->presets[k]; }
+    // What preset k gives parameter index: its own value, or the parameter's default.
+    float presetValue(int32_t k, int32_t index) const {
+        const PresetDescription& p = preset(k);
+        for (int32_t i = 0; i < p.numValues; ++i)
+            if (p.values[i].index == index) return p.values[i].value;
+        return parameters[index].defaultValue;
     }
 };
 

@@ -128,15 +128,20 @@ inline constexpr ParameterDescription kTapeDelayParameters[TapeDelayParameter::k
     withId(19, shared::hostTempo(TapeDelayParameter::kDelays)),
 };
 
-// Ids never move: the bypass that formats other than VST 2 add keeps id 18, and a parameter
-// added later takes a new id after it (Host Tempo 19).
+// The factory presets (TapeDelayPresets.cpp).
+extern const PresetTable kTapeDelayPresets;
+
+// Ids never move: the bypass that formats other than VST 2 add keeps id 18, the preset
+// selector of VST 3 id 20, and a parameter added later takes a new id (Host Tempo 19).
 inline constexpr EffectDescription kTapeDelayDescription{"Ondrel",
                                                          fourCharCode("QZR4"),
                                                          kTapeDelayParameters,
                                                          TapeDelayParameter::kNumParams,
                                                          TapeDelayParameter::kNumVst2Params,
                                                          18,
+                                                         20,
                                                          1,
-                                                         2};
+                                                         2,
+                                                         &kTapeDelayPresets};
 
 }  // namespace ondrel

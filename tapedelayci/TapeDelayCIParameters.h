@@ -70,15 +70,20 @@ inline constexpr ParameterDescription kTapeDelayCIParameters[TapeDelayCIParamete
     withId(10, shared::hostTempo(TapeDelayCIParameter::kDelayLength)),
 };
 
-// Ids never move: the bypass that formats other than VST 2 add keeps id 9, and a parameter
-// added later takes a new id after it (Host Tempo 10).
+// The factory presets (TapeDelayCIPresets.cpp).
+extern const PresetTable kTapeDelayCIPresets;
+
+// Ids never move: the bypass that formats other than VST 2 add keeps id 9, the preset selector
+// of VST 3 id 11, and a parameter added later takes a new id (Host Tempo 10).
 inline constexpr EffectDescription kTapeDelayCIDescription{"OndrelLite",
                                                            fourCharCode("QZR5"),
                                                            kTapeDelayCIParameters,
                                                            TapeDelayCIParameter::kNumParams,
                                                            TapeDelayCIParameter::kNumVst2Params,
                                                            9,
+                                                           11,
                                                            1,
-                                                           1};
+                                                           1,
+                                                           &kTapeDelayCIPresets};
 
 }  // namespace ondrel

@@ -55,9 +55,10 @@ float OwnParameters::tableValue(int32_t index, float value) const {
 OwnParameters ownParameters(const host::Plugin& plugin) {
     const host::PluginFormat format = plugin.format();
     if (is<TapeDelay>(plugin, "Ondrel", clap::kOndrelId))
-        return {TapeDelay::kParameters, TapeDelay::kNumParams, format};
+        return {TapeDelay::kParameters, TapeDelay::kNumParams, &TapeDelay::kDescription, format};
     if (is<TapeDelayCI>(plugin, "OndrelLite", clap::kOndrelLiteId))
-        return {TapeDelayCI::kParameters, TapeDelayCI::kNumParams, format};
+        return {TapeDelayCI::kParameters, TapeDelayCI::kNumParams, &TapeDelayCI::kDescription,
+                format};
     return {};
 }
 

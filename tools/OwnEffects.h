@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "EffectDescription.h"
 #include "ParameterDescription.h"
 #include "Plugin.h"
 
@@ -17,6 +18,7 @@ inline constexpr int64_t kOwnLongestDelayFrames = 88199;
 struct OwnParameters {
     const ParameterDescription* table = nullptr;
     int32_t count = 0;
+    const EffectDescription* description = nullptr;  // its presets too
 
     // The build's format: a VST 3 build takes its stepped parameters on VST 3's grid, a CLAP
     // build counts whole steps, which the host's 0..1 spans evenly (host::ClapPlugin).

@@ -107,13 +107,16 @@ void printParameters(host::Plugin& plugin, std::FILE* out) {
     }
     const int32_t current = plugin.program();
     const std::vector<std::string> names = plugin.programNames();
-    if (names.empty()) {
-        std::fprintf(out, "no programs\n");
-        return;
-    }
-    std::fprintf(out, "programs (current %d):\n", current);
+    if (names.empty()) std::fprintf(out, "no programs\n");
+    if (!names.empty()) std::fprintf(out, "programs (current %d):\n", current);
     for (std::size_t p = 0; p < names.size(); ++p) {
         std::fprintf(out, "%5zu%s %s\n", p, int32_t(p) == current ? "*" : " ", names[p].c_str());
+    }
+    if (!own) return;
+    std::fprintf(out, "presets (--preset NAME):\n");
+    for (int32_t k = 0; k < own.description->numPresets(); ++k) {
+        const PresetDescription& preset = own.description->preset(k);
+        std::fprintf(out, "  %-24s %s\n", preset.name, preset.description);
     }
 }
 

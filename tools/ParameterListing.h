@@ -1,5 +1,5 @@
 // The --list report: the channels and how a file's reach the inputs, every parameter as it
-// reads now, then the programs with the current one marked.
+// reads now, then the programs with the current one marked, and our effects' presets.
 #pragma once
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "PluginSetup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -42,7 +43,34 @@ void setOwnTempo(host::Plugin& plugin, const OwnParameters& own, double bpm) {
     plugin.setParameter(fineIndex, own.hostValue(fineIndex, float(bpm - whole)));
 }
 
+// The VST 2 parameters take the preset's values; the others keep their defaults, as the preset
+// does.
+void setOwnPreset(host::Plugin& plugin, const OwnParameters& own, const std::string& name) {
+    if (!own) throw CommandLineError("--preset: only Ondrel and OndrelLite have presets");
+    const EffectDescription& effect = *own.description;
+    const int32_t preset = presetNamed(effect, name);
+    if (preset < 0) {
+        std::string names;
+        for (int32_t k = 0; k < effect.numPresets(); ++k)
+            names += std::string(k == 0 ? "" : ", ") + effect.preset(k).name;
+        throw CommandLineError("--preset: " + std::string(effect.name) + " has no preset '" + name +
+                               "'; it has " + names);
+    }
+    for (int32_t index = 0; index < effect.numVst2Parameters; ++index)
+        plugin.setParameter(index, own.hostValue(index, effect.presetValue(preset, index)));
+}
+
 }  // namespace
+
+int32_t presetNamed(const EffectDescription& effect, const std::string& name) {
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (int32_t k = 0; k < effect.numPresets(); ++k)
+        if (lower(effect.preset(k).name) == lower(name)) return k;
+    return -1;
+}
 
 void setUpPlugin(host::Plugin& plugin, const RenderOptions& options, float sampleRate) {
     plugin.setSampleRate(sampleRate);
@@ -50,6 +78,7 @@ void setUpPlugin(host::Plugin& plugin, const RenderOptions& options, float sampl
     checkProgram(plugin, options.program);
     if (plugin.numPrograms() > 0) plugin.setProgram(options.program);
     const OwnParameters own = ownParameters(plugin);
+    if (options.preset) setOwnPreset(plugin, own, *options.preset);
     if (options.tempo && own) setOwnTempo(plugin, own, *options.tempo);
     for (const ParameterAssignment& assignment : options.assignments) {
         const int32_t index = findParameter(plugin, assignment.parameter);

@@ -12,7 +12,8 @@ namespace ondrel::render {
 
 const char* const kUsage =
     "usage: ondrel-render [options] INPUT OUTPUT\n"
-    "       ondrel-render --list [--plugin P] [--program N] [--set NAME=VALUE]...\n"
+    "       ondrel-render --list [--plugin P] [--program N] [--preset NAME]\n"
+    "                            [--set NAME=VALUE]...\n"
     "                            [--set-text NAME=TEXT]... [--tempo MAP]\n"
     "Runs an audio file through a VST 2, VST 3 or CLAP plug-in and writes a WAV file.\n"
     "  --plugin ondrel|lite|PATH  the plug-in (default ondrel); the short names in any case,\n"
@@ -21,6 +22,8 @@ const char* const kUsage =
     "                             (lite.vst3, ondrel.clap); PATH.vst3 any VST 3 bundle,\n"
     "                             PATH.clap any CLAP file\n"
     "  --program N                program to apply first (default 0)\n"
+    "  --preset NAME              a factory preset of Ondrel or OndrelLite, in any case,\n"
+    "                             applied after the program (--list names them)\n"
     "  --set NAME=VALUE           set a parameter by name or index to a value in 0..1\n"
     "  --set-text NAME=TEXT       set a parameter to the value that shows TEXT (\"55%\")\n"
     "                             (an = in NAME is written \\=)\n"
@@ -39,7 +42,8 @@ const char* const kUsage =
     "  --pcm24                    write 24-bit PCM instead of 32-bit float\n"
     "  --plot FILE.png            also draw the output's echoes per channel (level over\n"
     "                             time) and the spectra of the first repeats\n"
-    "  --list                     print the parameters and programs, render nothing\n"
+    "  --list                     print the parameters, programs and presets, render\n"
+    "                             nothing\n"
     "  --version                  print the version\n";
 
 const char* const kVersion = "ondrel-render " ONDREL_VERSION "\n";
@@ -211,6 +215,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             options.plugin = value();
         } else if (option == "--program") {
             options.program = parseProgram(value());
+        } else if (option == "--preset") {
+            options.preset = value();
         } else if (option == "--set") {
             options.assignments.push_back(parseAssignment(value()));
         } else if (option == "--set-text") {

@@ -20,6 +20,7 @@ struct ParameterAssignment {
 struct RenderOptions {
     std::string plugin = "ondrel";
     int program = 0;
+    std::optional<std::string> preset;  // a factory preset of our effects, by name
     std::vector<ParameterAssignment> assignments;
     std::optional<double> tailSeconds;            // empty: until the output has gone quiet
     std::optional<double> tempo;                  // empty: 120 bpm, and our effects keep their own

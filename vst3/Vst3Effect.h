@@ -19,6 +19,7 @@
 #include "Utf16Text.h"
 #include "Vst3Abi.h"
 #include "Vst3Grid.h"
+#include "Vst3ProgramList.h"
 #include "Vst3View.h"
 
 namespace ondrel::vst3 {
@@ -80,7 +81,8 @@ template <class Effect>
 class Vst3Effect final : public ComponentSide,
                          public IAudioProcessor,
                          public IProcessContextRequirements,
-                         public ControllerSide {
+                         public ControllerSide,
+                         public FactoryProgramList<Effect> {
   public:
     // Main thread: null when memory ran short.
     static Vst3Effect* create() {
@@ -102,6 +104,8 @@ class Vst3Effect final : public ComponentSide,
             *obj = static_cast<IProcessContextRequirements*>(this);
         else if (IEditController::kIid.matches(iid))
             *obj = static_cast<IEditController*>(this);
+        else if (IUnitInfo::kIid.matches(iid))
+            *obj = static_cast<IUnitInfo*>(this);
         else
             return kNoInterface;
         addRef();
@@ -222,8 +226,13 @@ class Vst3Effect final : public ComponentSide,
         controllerValues[kNumEffectParams] = read.bypass ? 1.0 : 0.0;
         return kResultOk;
     }
-    int32_t getParameterCount() override { return core->numParameters(); }
+    // The core's parameters, then the preset selector.
+    int32_t getParameterCount() override { return core->numParameters() + 1; }
     tresult getParameterInfo(int32_t position, ParameterInfo& info) override {
+        if (position == core->numParameters()) {
+            Selector::describe(info);
+            return kResultOk;
+        }
         if (position < 0 || position >= core->numParameters()) return kInvalidArgument;
         const ParameterDescription& p = core->parameter(position);
         info = ParameterInfo{};
@@ -246,6 +255,7 @@ class Vst3Effect final : public ComponentSide,
     }
     // A value that is not finite shows as the end it reads as (NaN as the lowest).
     tresult getParamStringByValue(ParamID id, ParamValue value, String128 string) override {
+        if (Selector::is(id)) return Selector::text(value, string);
         const int32_t position = core->positionOf(id);
         if (!string || position < 0) return kInvalidArgument;
         float v = 0.0f;
@@ -256,6 +266,7 @@ class Vst3Effect final : public ComponentSide,
         return kResultOk;
     }
     tresult getParamValueByString(ParamID id, TChar* string, ParamValue& value) override {
+        if (Selector::is(id)) return Selector::valueOfText(string, value);
         const int32_t position = core->positionOf(id);
         char text[kParameterTextSize];
         if (position < 0 || !asciiText(string, text)) return kResultFalse;
@@ -265,6 +276,7 @@ class Vst3Effect final : public ComponentSide,
         return kResultOk;
     }
     ParamValue normalizedParamToPlain(ParamID id, ParamValue value) override {
+        if (Selector::is(id)) return std::max(Selector::presetOf(value), 0);
         const int32_t position = core->positionOf(id);
         float v = 0.0f;
         if (position < 0 || !effectValue(core->parameter(position), value, v)) return 0.0;
@@ -272,6 +284,9 @@ class Vst3Effect final : public ComponentSide,
         return p.isStepped() ? p.stepOf(v) : v;
     }
     ParamValue plainParamToNormalized(ParamID id, ParamValue plain) override {
+        if (Selector::is(id) && std::isfinite(plain))
+            return Selector::valueOf(
+                int32_t(std::clamp(std::round(plain), 0.0, double(Selector::count()))));
         const int32_t position = core->positionOf(id);
         if (position < 0 || !std::isfinite(plain)) return 0.0;
         const ParameterDescription& p = core->parameter(position);
@@ -280,11 +295,13 @@ class Vst3Effect final : public ComponentSide,
         return step / double(stepCountOf(p));
     }
     ParamValue getParamNormalized(ParamID id) override {
+        if (Selector::is(id)) return selectorValue.load();
         const int32_t position = core->positionOf(id);
         return position < 0 ? 0.0 : controllerValues[position].load();
     }
     // A value that is not finite is dropped; one outside 0..1 is clamped.
     tresult setParamNormalized(ParamID id, ParamValue value) override {
+        if (Selector::is(id)) return selectPreset(value);
         const int32_t position = core->positionOf(id);
         if (position < 0) return kInvalidArgument;
         if (!std::isfinite(value)) return kResultFalse;
@@ -305,8 +322,24 @@ class Vst3Effect final : public ComponentSide,
     }
 
   private:
+    using Selector = PresetSelector<Effect>;
     static constexpr const EffectDescription& kDescription = Effect::kDescription;
     static constexpr int32_t kNumEffectParams = kDescription.numParameters;
+    // Where PointChanges keeps the selector's points, past the core's positions.
+    static constexpr int32_t kSelectorPosition = kNumEffectParams + 1;
+
+    // The controller shows the preset's values as its own; the processor loads the preset when
+    // the host's point reaches it. No restartComponent: Ardour 7.3 never returns from one made
+    // inside its own setParamNormalized.
+    tresult selectPreset(ParamValue value) {
+        const int32_t preset = Selector::presetOf(value);
+        if (preset < 0) return kResultFalse;
+        selectorValue = std::clamp(value, 0.0, 1.0);
+        for (int32_t i = 0; i < kNumEffectParams; ++i)
+            controllerValues[i] =
+                hostValue(core->parameter(i), kDescription.presetValue(preset, i));
+        return kResultOk;
+    }
 
     // The points of every parameter's queue, in the order of their offsets, each turned into
     // the effect's value by this format's grid; a point that is not finite is dropped.
@@ -314,10 +347,12 @@ class Vst3Effect final : public ComponentSide,
       public:
         PointChanges(IParameterChanges* changes, const PluginCore& core) {
             const int32_t count = changes ? changes->getParameterCount() : 0;
-            for (int32_t q = 0; q < count && numQueues < kNumEffectParams + 1; ++q) {
+            for (int32_t q = 0; q < count && numQueues < kNumEffectParams + 2; ++q) {
                 IParamValueQueue* queue = changes->getParameterData(q);
                 if (!queue) continue;
-                const int32_t position = core.positionOf(queue->getParameterId());
+                const int32_t position = Selector::is(queue->getParameterId())
+                                             ? kSelectorPosition
+                                             : core.positionOf(queue->getParameterId());
                 if (position < 0) continue;
                 queues[numQueues] = {queue, position, queue->getPointCount(), 0, kNone, 0.0};
                 load(queues[numQueues]);
@@ -336,7 +371,9 @@ class Vst3Effect final : public ComponentSide,
                     first = &queues[q];
             if (!first) return;
             float v = 0.0f;
-            if (effectValue(core.parameter(first->position), first->value, v))
+            if (first->position == kSelectorPosition)
+                core.effect().loadPreset(Selector::presetOf(first->value));
+            else if (effectValue(core.parameter(first->position), first->value, v))
                 core.setValue(first->position, v);
             ++first->next;
             load(*first);
@@ -362,7 +399,7 @@ class Vst3Effect final : public ComponentSide,
                 queue.at = kNone;
             }
         }
-        Queue queues[kNumEffectParams + 1];  // the first numQueues are in use
+        Queue queues[kNumEffectParams + 2];  // the first numQueues are in use
         int32_t numQueues = 0;
     };
 
@@ -400,6 +437,7 @@ class Vst3Effect final : public ComponentSide,
     std::unique_ptr<PluginCore> core;
     std::atomic<double> controllerValues[kNumEffectParams + 1] = {};
     IComponentHandler* componentHandler = nullptr;
+    std::atomic<double> selectorValue{0.0};
 };
 
 }  // namespace ondrel::vst3

@@ -1,7 +1,9 @@
 // Both VST3 bundles in Ardour 7.3, headless and with a home of its own: its scanner indexes
 // them from VST3_PATH, then its Lua session tool renders noise through each, the plug-in named
 // by its class id, and the output must equal ondrel-render's with the VST 2 build at the same
-// settings, sample for sample.
+// settings, sample for sample; the LV2 bundles the same way. Host Tempo follows the session's
+// tempo map, and a factory preset loaded by its name, as Ardour's preset menu does, renders as
+// ondrel-render's --preset.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -46,6 +48,9 @@ struct Settings {
     // reference is the VST 2 build at --tempo; with a map, which only Host Tempo follows, it is
     // the VST 3 build through ondrel-render in Ardour's blocks.
     std::string tempo = {};
+    // A factory preset Ardour loads by its name, as its preset menu does, before the values; the
+    // reference is ondrel-render's --preset.
+    const char* preset = nullptr;
     bool follows() const { return tempo.find(',') != std::string::npos; }
 };
 
@@ -110,7 +115,11 @@ const Vst3Effect kOndrel{
      // Host Tempo on in a session at 100 bpm: Tempo and Fine say 140.
      {"HostTempo100", {{0, 0.5023f}, {3, 0.08f}, {4, 0.6f}, {9, 0.14f}, {18, 1.0f}}, "100"},
      // A change in the session's tempo map moves the echoes after it.
-     {"HostTempoMap", {{3, 0.08f}, {4, 0.6f}, {9, 0.14f}, {18, 1.0f}}, "120,60@1"}}};
+     {"HostTempoMap", {{3, 0.08f}, {4, 0.6f}, {9, 0.14f}, {18, 1.0f}}, "120,60@1"},
+     // Presets whose echoes reach every part of the engine: the analog filter in the loop, and
+     // an auto-panned line.
+     {"PresetAnalogDubEcho", {}, "", "Analog Dub Echo"},
+     {"PresetWideTriangleTapeEcho", {}, "", "Wide Triangle Tape Echo"}}};
 
 const Vst3Effect kOndrelLite{
     "OndrelLite",
@@ -135,7 +144,9 @@ const Vst3Effect kOndrelLite{
      {"AnalogFeedback",
       {{0, 0.306f}, {3, 0.2097f}, {4, 0.85f}, {5, 0.6f}, {6, 0.9f}, {7, 0.2f}, {8, 0.8f}}},
      {"HostTempo100", {{0, 0.5023f}, {3, 0.08f}, {4, 0.7f}, {9, 1.0f}}, "100"},
-     {"HostTempoMap", {{3, 0.08f}, {4, 0.7f}, {9, 1.0f}}, "120,60@1"}}};
+     {"HostTempoMap", {{3, 0.08f}, {4, 0.7f}, {9, 1.0f}}, "120,60@1"},
+     {"PresetAnalogDubEcho", {}, "", "Analog Dub Echo"},
+     {"PresetTelephoneEcho", {}, "", "Telephone Echo"}}};
 
 std::string text(double value) {
     char buffer[32];
@@ -231,6 +242,10 @@ class ArdourVst3Session : public ::testing::TestWithParam<Vst3Effect> {
             lua.push_back("tempo=" + settings.tempo);
             render.insert(render.end(), {"--tempo", settings.tempo});
         }
+        if (settings.preset) {
+            lua.push_back(std::string("preset=") + settings.preset);
+            render.insert(render.end(), {"--preset", settings.preset});
+        }
         for (const Setting& s : settings.values) {
             lua.push_back(std::to_string(s.index) + "=" + text(ardourValueOf(effect, s)));
             // Host Tempo is not among the VST 2 build's parameters: --tempo stands for it and
@@ -242,6 +257,11 @@ class ArdourVst3Session : public ::testing::TestWithParam<Vst3Effect> {
         }
         const CommandResult ardour = runCommand("env", lua, folder.path());
         ASSERT_EQ(ardour.exitStatus, 0) << ardour.out << ardour.err;
+        if (settings.preset) {
+            ASSERT_EQ(linesAfter(ardour.out, "preset "),
+                      std::vector<std::string>{settings.preset})
+                << ardour.out;
+        }
         const std::vector<std::string> inputs = linesAfter(ardour.out, "input ");
         const std::vector<std::string> outputs = linesAfter(ardour.out, "output ");
         ASSERT_EQ(inputs.size(), 1u) << ardour.out;

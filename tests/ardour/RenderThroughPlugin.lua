@@ -1,15 +1,15 @@
 -- Renders noise through a VST3 or LV2 plug-in in an Ardour session, for ardour7-lua:
 --   ardour7-lua RenderThroughPlugin.lua SESSION_FOLDER PLUGIN INPUT_FRAMES OUTPUT_FRAMES
---               [tempo=BPM] [INDEX=VALUE]...
--- The plug-in is a VST3 one named by its class id (32 hex digits) or an LV2 one by its URI; each
--- INDEX=VALUE sets a parameter to a value in Ardour's units (a step number for stepped
--- parameters, the port value for LV2); tempo=BPM[,BPM@SECONDS]... sets the session's tempo
--- map. Prints "input PATH"
--- for the mono input and one "output PATH" per output channel, all 32-bit float WAV files at
--- 48 kHz.
+--               [tempo=BPM[,BPM@SECONDS]...] [preset=NAME] [INDEX=VALUE]...
+-- PLUGIN is a VST3 class id (32 hex digits) or an LV2 URI (urn:...); tempo=... sets the
+-- session's tempo map as ondrel-render's --tempo takes it; preset=NAME loads the plug-in's preset
+-- of that name as Ardour's preset menu does; each INDEX=VALUE then sets a parameter to a value in
+-- Ardour's units (a step number for stepped parameters, the port value for LV2). Prints
+-- "input PATH" for the mono input and one "output PATH" per output channel, all 32-bit float
+-- WAV files at 48 kHz.
 local folder, classId = arg[1], arg[2]
 local inputFrames, outputFrames = tonumber(arg[3]), tonumber(arg[4])
-assert(folder and classId and inputFrames and outputFrames, "usage: SESSION_FOLDER CLASS_ID INPUT_FRAMES OUTPUT_FRAMES [INDEX=VALUE]...")
+assert(folder and classId and inputFrames and outputFrames, "usage: SESSION_FOLDER PLUGIN INPUT_FRAMES OUTPUT_FRAMES [preset=NAME] [INDEX=VALUE]...")
 
 assert(create_session(folder, "render", 48000), "cannot create a session in " .. folder)
 local firstSetting = 5
@@ -47,15 +47,25 @@ track:playlist():add_region(input, Temporal.timepos_t(0), 1, false, 0, 0, false)
 -- state on by however long this script takes; an inactive one leaves them fresh until the
 -- bounce runs them.
 track:set_active(false, nil)
-local pluginType = string.match(classId, "^urn:") and ARDOUR.PluginType.LV2 or ARDOUR.PluginType.VST3
-local plugin = ARDOUR.LuaAPI.new_plugin(Session, classId, pluginType, "")
+local kind = string.match(classId, "^urn:") and ARDOUR.PluginType.LV2 or ARDOUR.PluginType.VST3
+local plugin = ARDOUR.LuaAPI.new_plugin(Session, classId, kind, "")
 assert(not plugin:isnil(), "no plug-in " .. classId)
 track:add_processor_by_index(plugin, 0, nil, true)
 for i = firstSetting, #arg do
+	local name = string.match(arg[i], "^preset=(.+)$")
+	if name then
+		local instance = plugin:to_insert():plugin(0)
+		local preset = instance:preset_by_label(name)
+		assert(preset, "no preset " .. name)
+		assert(instance:load_preset(preset), "cannot load the preset " .. name)
+		print("preset " .. preset.label)
+		goto next
+	end
 	local index, value = string.match(arg[i], "^(%d+)=(.+)$")
 	assert(index and tonumber(value), "not INDEX=VALUE: " .. arg[i])
 	assert(ARDOUR.LuaAPI.set_processor_param(plugin, tonumber(index), tonumber(value)),
 	       "cannot set " .. arg[i])
+	::next::
 end
 
 -- The plug-in is the last processor bounced: through to the track's outputs, the start of an

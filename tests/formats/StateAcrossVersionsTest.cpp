@@ -119,9 +119,10 @@ std::vector<SavedState> savedStates(const EffectFormats& e, const StateFormat& f
     return states;
 }
 
-std::vector<std::string> texts(const host::Plugin& plugin) {
+// The effect's parameters and the bypass (VST 3's preset selector after them is no state).
+std::vector<std::string> texts(const host::Plugin& plugin, int32_t numParams) {
     std::vector<std::string> all;
-    for (int32_t i = 0; i < plugin.numParameters(); ++i) all.push_back(plugin.parameterDisplay(i));
+    for (int32_t i = 0; i <= numParams; ++i) all.push_back(plugin.parameterDisplay(i));
     return all;
 }
 
@@ -172,7 +173,7 @@ TEST_P(StateAcrossVersions, StatesOf100OpenShowTheirValuesAndPlayAsVst2) {
             expected.push_back(valueText(p, p.isStepped() ? p.stepValue(p.stepOf(v)) : v));
         }
         expected.push_back(valueText(kBypassParameter, s.bypass ? 1.0f : 0.0f));
-        EXPECT_EQ(texts(*plugin), expected);
+        EXPECT_EQ(texts(*plugin, e.numParams()), expected);
         const std::vector<uint8_t> resaved = format.save(*plugin);
         for (int32_t i = 0; i < e.numParams(); ++i)
             EXPECT_EQ(recordValue(resaved, i), s.values[std::size_t(i)]) << e.parameter(i).symbol;
@@ -216,7 +217,7 @@ TEST_P(StateAcrossVersions, ARecordWithAFieldOfALaterMinorVersionLoads) {
         later.push_back(extra);
     auto plugin = opened(later);
     auto reference = opened(record);
-    EXPECT_EQ(texts(*plugin), texts(*reference));
+    EXPECT_EQ(texts(*plugin, e.numParams()), texts(*reference, e.numParams()));
     EXPECT_EQ(format.save(*plugin), record);
     const std::vector<float> input = stateInput();
     EXPECT_EQ(firstDifference(render(*plugin, input), render(*reference, input)), -1);
@@ -248,10 +249,10 @@ TEST_P(StateAcrossVersions, FaultyRecordsAreRefusedAndChangeNothing) {
     const std::vector<float> start(input.begin(), input.begin() + 1024);
     auto twin = opened(good);
     EXPECT_EQ(firstDifference(render(*plugin, start), render(*twin, start)), -1);
-    const std::vector<std::string> before = texts(*plugin);
+    const std::vector<std::string> before = texts(*plugin, e.numParams());
     for (const auto& [what, bytes] : bad) {
         EXPECT_FALSE(format.load(*plugin, bytes)) << what;
-        EXPECT_EQ(texts(*plugin), before) << what;
+        EXPECT_EQ(texts(*plugin, e.numParams()), before) << what;
         EXPECT_EQ(format.save(*plugin), good) << what;
     }
     EXPECT_EQ(firstDifference(render(*plugin, input), render(*twin, input)), -1);
@@ -273,7 +274,7 @@ TEST_P(StateAcrossVersions, AStateSavedAfterNonFiniteValuesOpensAndPlaysTheSame)
     ASSERT_TRUE(format.load(*fresh, saved));
     fresh->resume();
     auto reference = opened(good);
-    EXPECT_EQ(texts(*fresh), texts(*reference));
+    EXPECT_EQ(texts(*fresh, e.numParams()), texts(*reference, e.numParams()));
     const std::vector<float> input = stateInput();
     EXPECT_EQ(firstDifference(render(*fresh, input), render(*reference, input)), -1);
 }

@@ -85,7 +85,8 @@ class TextsAcrossFormats : public ::testing::TestWithParam<EffectFormats> {
 };
 
 TEST_P(TextsAcrossFormats, TitlesAreTheSameAndUnpadded) {
-    ASSERT_EQ(vst3->numParameters(), e.numParams() + 1);
+    // VST 3 alone adds the preset selector after the bypass.
+    ASSERT_EQ(vst3->numParameters(), e.numParams() + 2);
     ASSERT_EQ(clap->numParameters(), e.numParams() + 1);
     for (int32_t position = 0; position <= e.numParams(); ++position) {
         const std::string title = vst3->parameterName(position);

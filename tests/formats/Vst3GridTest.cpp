@@ -86,7 +86,8 @@ TEST_P(Vst3Grid, AValueReadsAsTheSettingWhoseShareHoldsIt) {
 TEST_P(Vst3Grid, DefaultsAreTheDefaultSettingOverS) {
     const EffectFormats& e = GetParam();
     auto plugin = loadVst3(e, false);
-    ASSERT_EQ(plugin->numParameters(), e.numParams() + 1);
+    // The effect's, the bypass, and the preset selector, which VST 3 alone has.
+    ASSERT_EQ(plugin->numParameters(), e.numParams() + 2);
     for (int32_t position = 0; position <= e.numParams(); ++position) {
         const ParameterDescription& p =
             position == e.numParams() ? kBypassParameter : e.parameter(position);

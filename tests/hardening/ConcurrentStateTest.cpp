@@ -1,4 +1,5 @@
-// A state load or a program change on the interface thread while the audio thread processes:
+// A state load, a program change or a factory preset loaded on the interface thread while the
+// audio thread processes:
 // every block runs with all the old values or all the new ones, never a mix. Program names set
 // and read on two threads at once stay whole texts.
 #include <gtest/gtest.h>
@@ -74,9 +75,12 @@ const RaceCase kCases[] = {
 
 class ConcurrentStateTest : public testing::TestWithParam<RaceCase> {};
 
-// setup runs before the race, change(core, i) on the interface thread during it.
+// setup runs before the race, change(core, i) on the interface thread during it; each block must
+// run with the defaults or one of the two settings (the case's unless given).
 void runRace(const RaceCase& c, const std::function<void(PluginCore&)>& setup,
-             const std::function<void(PluginCore&, int)>& change) {
+             const std::function<void(PluginCore&, int)>& change,
+             std::vector<std::vector<float>> settings = {}) {
+    if (settings.empty()) settings = {c.first, c.second};
     auto core = c.make();
     ASSERT_TRUE(core);
     ASSERT_EQ(c.first.size(), std::size_t(core->effect().numParameters()));
@@ -84,7 +88,7 @@ void runRace(const RaceCase& c, const std::function<void(PluginCore&)>& setup,
     setup(*core);
     core->effect().setProgram(0);
     core->activate();
-    const std::set<std::vector<float>> whole = {defaults(core->effect()), c.first, c.second};
+    const std::set<std::vector<float>> whole = {defaults(core->effect()), settings[0], settings[1]};
     ASSERT_EQ(whole.size(), 3u);
     std::atomic<bool> done{false};
     std::thread interfaceThread([&] {
@@ -134,6 +138,22 @@ TEST_P(ConcurrentStateTest, AProgramChangeReachesTheAudioThreadWhole) {
         }
     };
     runRace(c, storePrograms, [](PluginCore& core, int i) { core.effect().setProgram(1 + i % 2); });
+}
+
+// The two presets furthest apart race: the first and the last.
+TEST_P(ConcurrentStateTest, AFactoryPresetReachesTheAudioThreadWhole) {
+    const RaceCase& c = GetParam();
+    const EffectDescription& description = c.make()->description();
+    const int32_t presets[] = {0, description.numPresets() - 1};
+    std::vector<std::vector<float>> settings;
+    for (const int32_t k : presets) {
+        settings.emplace_back();
+        for (int32_t i = 0; i < description.numParameters; ++i)
+            settings.back().push_back(description.presetValue(k, i));
+    }
+    runRace(
+        c, [](PluginCore&) {},
+        [&](PluginCore& core, int i) { core.effect().loadPreset(presets[i % 2]); }, settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, ConcurrentStateTest, testing::ValuesIn(kCases),

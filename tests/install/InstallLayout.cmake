@@ -43,7 +43,9 @@ set(system "${WORK_DIR}/system")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${system}")
 expect_files("${system}/bin/ondrel-render" "${system}/lib/vst/Ondrel.so"
              "${system}/lib/vst/OndrelLite.so" "${system}/share/doc/ondrel/LICENSE"
-             "${system}/lib/clap/Ondrel.clap" "${system}/lib/clap/OndrelLite.clap")
+             "${system}/lib/clap/Ondrel.clap" "${system}/lib/clap/OndrelLite.clap"
+             "${system}/share/ondrel/presets/Ondrel/Slapback.fxp"
+             "${system}/share/ondrel/presets/OndrelLite/Slapback.fxp")
 if(EXISTS "${home}/.vst" OR EXISTS "${home}/.clap")
   message(FATAL_ERROR "a system prefix installed into ~/.vst or ~/.clap")
 endif()

@@ -66,7 +66,9 @@ const Archive kArchives[] = {{"deb", kDebRoot + "/usr"}, {"tarball", kTarball}};
 
 // Beside the plug-ins, relative to the prefix.
 const char* const kOtherFiles[] = {"bin/ondrel-render", "share/doc/ondrel/LICENSE",
-                                   "share/doc/ondrel/README.txt"};
+                                   "share/doc/ondrel/README.txt",
+                                   "share/ondrel/presets/Ondrel/Analog Dub Echo.fxp",
+                                   "share/ondrel/presets/OndrelLite/Analog Dub Echo.fxp"};
 
 class ReleaseArchive : public ::testing::TestWithParam<Archive> {};
 

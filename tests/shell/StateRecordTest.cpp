@@ -27,8 +27,8 @@ constexpr ParameterDescription parameterWithDefault(uint32_t id, float defaultVa
 constexpr ParameterDescription kParameters[] = {
     parameterWithDefault(0, 0.1f), parameterWithDefault(1, 0.2f), parameterWithDefault(2, 0.3f),
     parameterWithDefault(4, 0.4f)};
-constexpr EffectDescription kEffect{"Test", kId, kParameters, 4, 3, 3, 1, 1};
-constexpr EffectDescription kFirstVersion{"Test", kId, kParameters, 3, 3, 3, 1, 1};
+constexpr EffectDescription kEffect{"Test", kId, kParameters, 4, 3, 3, 4, 1, 1, nullptr};
+constexpr EffectDescription kFirstVersion{"Test", kId, kParameters, 3, 3, 3, 4, 1, 1, nullptr};
 
 Vst2Program program(std::vector<float> values = {0.25f, 0.5f, 1.0f}) { return {kId, values}; }
 
@@ -141,7 +141,8 @@ TEST(StateRecord, RefusesWhatIsNotOurs) {
         {"next major version", recordWith(4, {2, 0, 1, 0})},
         {"major version 0", recordWith(4, {0, 0, 1, 0})},
         {"another effect's id",
-         writeState(EffectDescription{"Other", kOtherId, kParameters, 4, 3, 3, 1, 1}, kSaved)},
+         writeState(EffectDescription{"Other", kOtherId, kParameters, 4, 3, 3, 4, 1, 1, nullptr},
+                    kSaved)},
         {"count past the end", recordWith(12, {5, 0, 0, 0})},
         {"NaN value", writeState(kEffect, EffectState{{0.0f, nan, 0.0f, 0.0f}, false})},
         {"infinite value", writeState(kEffect, EffectState{{0.0f, 0.0f, -inf, 0.0f}, false})},

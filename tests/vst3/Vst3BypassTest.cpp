@@ -69,10 +69,11 @@ TEST_P(Vst3Bypass, FadesToTheInputAndBackWithoutAClick) {
     }
 }
 
-TEST_P(Vst3Bypass, IsTheLastParameterAndTheOnlyBypass) {
+// The bypass follows the effect's parameters; only the preset selector comes after it.
+TEST_P(Vst3Bypass, FollowsTheEffectsParametersAndIsTheOnlyBypass) {
     const EffectUnderTest& e = GetParam();
     auto plugin = host::Vst3Plugin::load(e.vst3);
-    ASSERT_EQ(plugin->numParameters(), e.numParams + 1);
+    ASSERT_EQ(plugin->numParameters(), e.numParams + 2);
     for (int32_t i = 0; i < plugin->numParameters(); ++i) {
         const vst3::ParameterInfo& info = plugin->parameterInfo(i);
         const bool isBypass = i == e.numParams;

@@ -1,0 +1,42 @@
+// A factory preset as data: a name, a line that says what it is for, and the values it gives
+// the VST 2 parameters that differ from their defaults. Every parameter it does not name,
+// including any added after the VST 2 surface, takes its default, so a preset keeps its sound
+// when a table grows.
+#pragma once
+
+#include <cstdint>
+
+#include "ProgramName.h"
+
+namespace ondrel {
+
+// A preset's name fits a program name, so that a VST 2 host shows it whole.
+inline constexpr int32_t kMaxPresetNameLength = int32_t(kProgramNameSize) - 1;
+
+struct PresetValue {
+    int32_t index;  // storage index, below numVst2Parameters
+    float value;
+};
+
+struct PresetDescription {
+    // What saved sessions and preset files know it by, in every format: lower case, digits and
+    // '-', never changes.
+    const char* key;
+    const char* name;
+    const char* description;  // one line
+    const PresetValue* values;
+    int32_t numValues;
+};
+
+template <int32_t N>
+constexpr PresetDescription preset(const char* key, const char* name, const char* description,
+                                   const PresetValue (&values)[N]) {
+    return {key, name, description, values, N};
+}
+
+struct PresetTable {
+    const PresetDescription* presets;
+    int32_t count;
+};
+
+}  // namespace ondrel
