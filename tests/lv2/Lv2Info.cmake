@@ -18,7 +18,9 @@ endif()
 if(NOT out MATCHES "Author: +Ondrel\n")
   message(FATAL_ERROR "lv2info ${URI} names no author Ondrel:\n${out}")
 endif()
-if(NOT out MATCHES "Presets:[ \t\n]+Default")
+# lilv lists the presets in no fixed order: Default may come anywhere among them.
+string(REGEX MATCH "\tPresets:[^\n]*\n(\t +[^\n]*\n)*" presets "${out}")
+if(NOT presets MATCHES " Default\n")
   message(FATAL_ERROR "lv2info ${URI} shows no preset Default:\n${out}")
 endif()
 
