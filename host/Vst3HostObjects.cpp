@@ -122,7 +122,8 @@ bool ParameterChangeList::add(vst3::ParamID id, int32_t offset, vst3::ParamValue
 }
 
 vst3::tresult HostApplication::queryInterface(const vst3::TUID iid, void** obj) {
-    return answer<vst3::IHostApplication>(this, iid, obj);
+    const vst3::tresult own = answer<vst3::IHostApplication>(this, iid, obj);
+    return own == vst3::kNoInterface && more ? more->queryInterface(iid, obj) : own;
 }
 
 vst3::tresult HostApplication::getName(vst3::String128 name) {

@@ -91,6 +91,10 @@ class HostApplication final : public vst3::IHostApplication {
     uint32_t release() override { return 1; }
     vst3::tresult getName(vst3::String128 name) override;
     vst3::tresult createInstance(vst3::TUID, vst3::TUID, void** obj) override;
+
+    // What it answers beyond IHostApplication, asked of this object (an editor host's run
+    // loop, say); null for nothing more.
+    vst3::FUnknown* more = nullptr;
 };
 
 // Takes the controller's edits and restart requests; a latency change is read at once.

@@ -93,6 +93,8 @@ class Vst3Plugin final : public Plugin {
     vst3::IEditController& controller() const { return *controllerObject; }
     // The interfaces' objects: one when the component is its own controller.
     bool combined() const { return !separateController; }
+    // The context the effect was initialised with answers what more answers too, from now on.
+    void extendContext(vst3::FUnknown* more) { application.more = more; }
 
   private:
     struct Loaded;

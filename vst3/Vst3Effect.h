@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "Counted.h"
 #include "EchoTail.h"
 #include "FormatTexts.h"
 #include "PluginCore.h"
@@ -78,11 +79,8 @@ inline tresult writeAll(IBStream* stream, std::vector<uint8_t> bytes) {
 }
 
 template <class Effect>
-class Vst3Effect final : public ComponentSide,
-                         public IAudioProcessor,
-                         public IProcessContextRequirements,
-                         public ControllerSide,
-                         public FactoryProgramList<Effect> {
+class Vst3Effect final : public Counted<ComponentSide, IAudioProcessor, IProcessContextRequirements,
+                                        ControllerSide, FactoryProgramList<Effect>> {
   public:
     // Main thread: null when memory ran short.
     static Vst3Effect* create() {
@@ -108,24 +106,24 @@ class Vst3Effect final : public ComponentSide,
             *obj = static_cast<IUnitInfo*>(this);
         else
             return kNoInterface;
-        addRef();
+        this->addRef();
         return kResultOk;
-    }
-    uint32_t addRef() override { return references.fetch_add(1) + 1; }
-    uint32_t release() override {
-        const uint32_t left = references.fetch_sub(1) - 1;
-        if (left == 0) delete this;
-        return left;
     }
 
     // IPluginBase, main thread. A host may initialise the one object both as component and as
     // controller (Ardour does): everything was made with the object, so each call only counts.
-    tresult initialize(FUnknown*) override {
+    // The first context is kept until the last terminate: an editor may find the host's run
+    // loop there.
+    tresult initialize(FUnknown* context) override {
+        if (context && !host.context) {
+            context->addRef();
+            host.context = context;
+        }
         ++initialized;
         return kResultOk;
     }
     tresult terminate() override {
-        if (initialized > 0) --initialized;
+        if (initialized > 0 && --initialized == 0) host.forgetContext();
         return kResultOk;
     }
 
@@ -213,7 +211,9 @@ class Vst3Effect final : public ComponentSide,
     }
 
     // IProcessContextRequirements: the tempo, for Host Tempo.
-    uint32_t getProcessContextRequirements() override { return kNeedTempo; }
+    uint32_t getProcessContextRequirements() override {
+        return IProcessContextRequirements::kNeedTempo;
+    }
 
     // IEditController, main thread. Its values are its own, as VST 3 hosts show them: the
     // processor takes the host's changes from process, never from here.
@@ -259,7 +259,8 @@ class Vst3Effect final : public ComponentSide,
         const int32_t position = core->positionOf(id);
         if (!string || position < 0) return kInvalidArgument;
         float v = 0.0f;
-        effectValue(core->parameter(position), std::isfinite(value) ? value : double(value > 0.0), v);
+        effectValue(core->parameter(position), std::isfinite(value) ? value : double(value > 0.0),
+                    v);
         char text[2 * kParameterTextSize];
         writeValueText(core->parameter(position), v, text, sizeof text);
         copyText(reinterpret_cast<TChar(&)[128]>(*string), text);
@@ -311,14 +312,14 @@ class Vst3Effect final : public ComponentSide,
     // The editor's edits go to the handler; its view keeps the object while it lives.
     tresult setComponentHandler(IComponentHandler* handler) override {
         if (handler) handler->addRef();
-        if (componentHandler) componentHandler->release();
-        componentHandler = handler;
+        if (host.handler) host.handler->release();
+        host.handler = handler;
         return kResultOk;
     }
     IPlugView* createView(FIDString name) override {
         if (!name || std::strcmp(name, kEditorViewType) != 0) return nullptr;
         return vst3::createView<Effect>(*static_cast<IComponent*>(this), *core, controllerValues,
-                                        componentHandler);
+                                        host);
     }
 
   private:
@@ -408,8 +409,9 @@ class Vst3Effect final : public ComponentSide,
             controllerValues[position] =
                 hostValue(core->parameter(position), core->value(position));
     }
-    ~Vst3Effect() {
-        if (componentHandler) componentHandler->release();
+    ~Vst3Effect() override {
+        if (host.handler) host.handler->release();
+        host.forgetContext();
     }
 
     static SpeakerArrangement outputArrangement() {
@@ -432,11 +434,10 @@ class Vst3Effect final : public ComponentSide,
     tresult setControllerSideState(IBStream*) override { return kResultOk; }
     tresult getControllerSideState(IBStream*) override { return kResultOk; }
 
-    std::atomic<uint32_t> references{1};
     int32_t initialized = 0;
     std::unique_ptr<PluginCore> core;
     std::atomic<double> controllerValues[kNumEffectParams + 1] = {};
-    IComponentHandler* componentHandler = nullptr;
+    HostObjects host;
     std::atomic<double> selectorValue{0.0};
 };
 

@@ -1,5 +1,5 @@
 // The VST 3 editor view of an effect: the editor in the host's X11 window, driven by the run
-// loop the host's frame offers. Its edits go to the host's component handler in VST 3 values
+// loop the host offers. Its edits go to the host's component handler in VST 3 values
 // and become the controller's own; the host passes them on to the processor, as it does its
 // own changes. What the host sets on the controller (automation, presets) reaches the window
 // on the next timer. All on the UI thread. Builds without the editor answer no view.
@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "HostObjects.h"
 #include "PluginCore.h"
 #include "Vst3Abi.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <new>
 
+#include "Counted.h"
 #include "EditorLayout.h"
 #include "EditorOf.h"
 #include "GuardedCalls.h"
@@ -26,20 +28,18 @@
 namespace ondrel::vst3 {
 
 template <class Effect>
-class Vst3View final : public IPlugView,
-                       public IPlugViewContentScaleSupport,
-                       public IEventHandler,
-                       public ITimerHandler,
-                       public editor::EditSink {
+class Vst3View final
+    : public Counted<IPlugView, IPlugViewContentScaleSupport, IEventHandler, ITimerHandler>,
+      public editor::EditSink {
   public:
     static constexpr int32_t kCount = Effect::kDescription.numParameters;
     static constexpr uint64_t kTimerMilliseconds = 33;
 
     // owner is the controller, kept while the view lives; values are its parameters' VST 3
-    // values, handler the host's handler it was given.
+    // values, host what it holds of the host.
     Vst3View(FUnknown& owner, const PluginCore& core, std::atomic<double>* values,
-             IComponentHandler* const& handler)
-        : owner(owner), core(core), values(values), handler(handler) {
+             const HostObjects& host)
+        : owner(owner), core(core), values(values), host(host) {
         owner.addRef();
         for (int32_t i = 0; i < kCount; ++i) seen[i] = values[i].load();
     }
@@ -60,13 +60,6 @@ class Vst3View final : public IPlugView,
         addRef();
         return kResultOk;
     }
-    uint32_t addRef() override { return references.fetch_add(1) + 1; }
-    uint32_t release() override {
-        const uint32_t left = references.fetch_sub(1) - 1;
-        if (left == 0) delete this;
-        return left;
-    }
-
     tresult isPlatformTypeSupported(FIDString type) override {
         return type && !std::strcmp(type, kPlatformTypeX11EmbedWindowID) ? kResultTrue
                                                                          : kResultFalse;
@@ -125,8 +118,8 @@ class Vst3View final : public IPlugView,
         return kResultTrue;
     }
     tresult onFocus(TBool) override { return kResultOk; }
-    tresult setFrame(IPlugFrame* host) override {
-        frame = host;
+    tresult setFrame(IPlugFrame* given) override {
+        frame = given;
         return kResultOk;
     }
     tresult canResize() override { return kResultTrue; }
@@ -171,29 +164,30 @@ class Vst3View final : public IPlugView,
 
     void beginEdit(int32_t index) override {
         editing[index] = true;
-        if (handler) handler->beginEdit(core.idOf(index));
+        if (host.handler) host.handler->beginEdit(core.idOf(index));
     }
     void performEdit(int32_t index, float value) override {
-        const double host = hostValue(core.parameter(index), value);
-        values[index] = host;
-        seen[index] = host;
-        if (handler) handler->performEdit(core.idOf(index), host);
+        const double normalised = hostValue(core.parameter(index), value);
+        values[index] = normalised;
+        seen[index] = normalised;
+        if (host.handler) host.handler->performEdit(core.idOf(index), normalised);
     }
     void endEdit(int32_t index) override {
         editing[index] = false;
-        if (handler) handler->endEdit(core.idOf(index));
+        if (host.handler) host.handler->endEdit(core.idOf(index));
     }
 
   private:
-    ~Vst3View() {
+    ~Vst3View() override {
         removed();
         owner.release();
     }
 
-    // The host's frame answers the run loop (as the SDK has it), or else its component handler
-    // (Ardour's does); without one the window is never served.
+    // The host's frame answers the run loop (as the SDK has it), or else the context the
+    // controller was initialised with (for a host that offers one to every plug-in), or its
+    // component handler (Ardour's does); without one the window is never served.
     void listen() {
-        FUnknown* const offers[] = {frame, handler};
+        FUnknown* const offers[] = {frame, host.context, host.handler};
         for (FUnknown* offer : offers) {
             void* found = nullptr;
             if (!offer || offer->queryInterface(IRunLoop::kIid.bytes, &found) != kResultOk ||
@@ -209,19 +203,18 @@ class Vst3View final : public IPlugView,
     // The controller's values that changed since the last look, except one being edited here.
     void follow() {
         for (int32_t i = 0; i < kCount; ++i) {
-            const double host = values[i].load();
-            if (editing[i] || host == seen[i]) continue;
-            seen[i] = host;
+            const double normalised = values[i].load();
+            if (editing[i] || normalised == seen[i]) continue;
+            seen[i] = normalised;
             float value = 0.0f;
-            if (effectValue(core.parameter(i), host, value)) window->setValue(i, value);
+            if (effectValue(core.parameter(i), normalised, value)) window->setValue(i, value);
         }
     }
 
-    std::atomic<uint32_t> references{1};
     FUnknown& owner;
     const PluginCore& core;
     std::atomic<double>* const values;
-    IComponentHandler* const& handler;
+    const HostObjects& host;
     IPlugFrame* frame = nullptr;
     IRunLoop* loop = nullptr;
     std::unique_ptr<editor::Editor> window;
@@ -235,9 +228,9 @@ class Vst3View final : public IPlugView,
 // Null when the editor cannot load here (no libX11 or libcairo) or memory ran short.
 template <class Effect>
 IPlugView* createView(FUnknown& owner, const PluginCore& core, std::atomic<double>* values,
-                      IComponentHandler* const& handler) {
+                      const HostObjects& host) {
     if (!editor::Editor::isAvailable()) return nullptr;
-    return new (std::nothrow) Vst3View<Effect>(owner, core, values, handler);
+    return new (std::nothrow) Vst3View<Effect>(owner, core, values, host);
 }
 
 }  // namespace ondrel::vst3
@@ -247,8 +240,7 @@ IPlugView* createView(FUnknown& owner, const PluginCore& core, std::atomic<doubl
 namespace ondrel::vst3 {
 
 template <class Effect>
-IPlugView* createView(FUnknown&, const PluginCore&, std::atomic<double>*,
-                      IComponentHandler* const&) {
+IPlugView* createView(FUnknown&, const PluginCore&, std::atomic<double>*, const HostObjects&) {
     return nullptr;
 }
 

@@ -31,15 +31,18 @@ struct Block {
     float right[kBlock] = {};
 };
 
-// The host's frame of the view, which offers its run loop; it records the view's timers and
-// descriptor handlers, keeping a reference to each as hosts do.
+// The host's frame of the view and its run loop, which it answers itself when it offers it;
+// the loop records the view's timers and descriptor handlers, keeping a reference to each as
+// hosts do.
 class Vst3Frame final : public vst3::IPlugFrame, public vst3::IRunLoop {
   public:
+    explicit Vst3Frame(bool offersRunLoop) : offersRunLoop(offersRunLoop) {}
+
     vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override {
         *obj = nullptr;
         if (vst3::IPlugFrame::kIid.matches(iid) || vst3::FUnknown::kIid.matches(iid))
             *obj = static_cast<vst3::IPlugFrame*>(this);
-        else if (vst3::IRunLoop::kIid.matches(iid))
+        else if (offersRunLoop && vst3::IRunLoop::kIid.matches(iid))
             *obj = static_cast<vst3::IRunLoop*>(this);
         else
             return vst3::kNoInterface;
@@ -88,14 +91,35 @@ class Vst3Frame final : public vst3::IPlugFrame, public vst3::IRunLoop {
     bool empty() const { return timers.empty() && handlers.empty(); }
 
   private:
+    const bool offersRunLoop;
     std::vector<vst3::ITimerHandler*> timers;
     std::map<int, vst3::IEventHandler*> handlers;
 };
 
+// Answers a run loop and nothing else, as the extension of a host's context.
+class RunLoopOffer final : public vst3::FUnknown {
+  public:
+    explicit RunLoopOffer(vst3::IRunLoop& loop) : loop(loop) {}
+    vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override {
+        *obj = vst3::IRunLoop::kIid.matches(iid) ? &loop : nullptr;
+        return *obj ? vst3::kResultOk : vst3::kNoInterface;
+    }
+    uint32_t addRef() override { return 1; }
+    uint32_t release() override { return 1; }
+
+  private:
+    vst3::IRunLoop& loop;
+};
+
 class Vst3EditorHost final : public PluginEditorHost, public vst3::IComponentHandler {
   public:
-    Vst3EditorHost(const std::string& bundle, const ParameterDescription* parameters)
-        : PluginEditorHost(parameters), plugin(host::Vst3Plugin::load(bundle)) {
+    Vst3EditorHost(const std::string& bundle, const ParameterDescription* parameters,
+                   Vst3RunLoopAt runLoopAt)
+        : PluginEditorHost(parameters),
+          plugin(host::Vst3Plugin::load(bundle)),
+          runLoopAt(runLoopAt),
+          frame(runLoopAt == Vst3RunLoopAt::kFrame) {
+        if (runLoopAt == Vst3RunLoopAt::kContext) plugin->extendContext(&contextOffer);
         plugin->controller().setComponentHandler(this);
         plugin->setSampleRate(44100.0f);
         plugin->setBlockSize(kBlock);
@@ -193,7 +217,8 @@ class Vst3EditorHost final : public PluginEditorHost, public vst3::IComponentHan
     void stopAudio() override { plugin->suspend(); }
 
     // IComponentHandler: the edits, as the host receives them.
-    vst3::tresult queryInterface(const vst3::TUID, void** obj) override {
+    vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override {
+        if (runLoopAt == Vst3RunLoopAt::kHandler) return contextOffer.queryInterface(iid, obj);
         *obj = nullptr;
         return vst3::kNoInterface;
     }
@@ -216,7 +241,9 @@ class Vst3EditorHost final : public PluginEditorHost, public vst3::IComponentHan
   private:
     std::unique_ptr<host::Vst3Plugin> plugin;
     Block block;
+    const Vst3RunLoopAt runLoopAt;
     Vst3Frame frame;
+    RunLoopOffer contextOffer{frame};
     vst3::IPlugView* view = nullptr;
 };
 
@@ -466,8 +493,14 @@ class ClapEditorHost final : public PluginEditorHost {
 }  // namespace
 
 std::unique_ptr<PluginEditorHost> vst3EditorHost(const std::string& bundle,
+                                                 const ParameterDescription* parameters,
+                                                 Vst3RunLoopAt runLoopAt) {
+    return std::make_unique<Vst3EditorHost>(bundle, parameters, runLoopAt);
+}
+
+std::unique_ptr<PluginEditorHost> vst3EditorHost(const std::string& bundle,
                                                  const ParameterDescription* parameters) {
-    return std::make_unique<Vst3EditorHost>(bundle, parameters);
+    return vst3EditorHost(bundle, parameters, Vst3RunLoopAt::kFrame);
 }
 
 std::unique_ptr<PluginEditorHost> clapEditorHost(const std::string& file,

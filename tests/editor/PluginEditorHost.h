@@ -68,6 +68,15 @@ class PluginEditorHost {
     const ParameterDescription* const parameters;
 };
 
+// Which of a VST3 host's objects answers its run loop: the view's frame (as the SDK's example
+// host), the context the effect was initialised with, or the component handler (as Ardour's);
+// or none of them.
+enum class Vst3RunLoopAt { kFrame, kContext, kHandler, kNowhere };
+
+std::unique_ptr<PluginEditorHost> vst3EditorHost(const std::string& bundle,
+                                                 const ParameterDescription* parameters,
+                                                 Vst3RunLoopAt runLoopAt);
+// With the run loop at the frame.
 std::unique_ptr<PluginEditorHost> vst3EditorHost(const std::string& bundle,
                                                  const ParameterDescription* parameters);
 std::unique_ptr<PluginEditorHost> clapEditorHost(const std::string& file,

@@ -243,6 +243,49 @@ TEST_P(Vst3Module, ASecondInitialiseChangesNothing) {
     EXPECT_EQ(firstDifference(render(*vst3, input, {512}), render(*vst2, input, {512})), -1);
 }
 
+// A host's context that counts the references it is given.
+class CountedContext final : public FUnknown {
+  public:
+    tresult queryInterface(const TUID, void** obj) override {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32_t addRef() override { return uint32_t(++references); }
+    uint32_t release() override { return uint32_t(--references); }
+    int references = 0;
+};
+
+// The context is held from the first initialise to the last terminate, or to the last release
+// without one: an editor may find the host's run loop there.
+TEST_P(Vst3Module, HoldsTheHostContextUntilTheLastTerminate) {
+    host::SharedLibrary module(modulePath(GetParam()));
+    auto getFactory = reinterpret_cast<IPluginFactory* (*)()>(module.symbol("GetPluginFactory"));
+    ASSERT_NE(getFactory, nullptr);
+    IPluginFactory* factory = getFactory();
+    PClassInfo info{};
+    ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+    void* obj = nullptr;
+    ASSERT_EQ(factory->createInstance(info.cid, IComponent::kIid.bytes, &obj), kResultOk);
+    auto* effect = static_cast<IComponent*>(obj);
+
+    CountedContext context;
+    struct Step {
+        tresult (*call)(IComponent*, FUnknown*);
+        int held;
+    };
+    const auto initialise = [](IComponent* e, FUnknown* c) { return e->initialize(c); };
+    const auto terminate = [](IComponent* e, FUnknown*) { return e->terminate(); };
+    const Step steps[] = {{initialise, 1}, {initialise, 1}, {terminate, 1},
+                          {terminate, 0},  {terminate, 0},  {initialise, 1}};
+    for (const Step& step : steps) {
+        ASSERT_EQ(step.call(effect, &context), kResultOk);
+        EXPECT_EQ(context.references, step.held);
+    }
+    effect->release();
+    EXPECT_EQ(context.references, 0);
+    factory->release();
+}
+
 // The controller answers only values a VST 3 host can hold: one outside 0..1 is clamped, one
 // that is not finite is dropped.
 TEST_P(Vst3Module, ControllerValuesStayInsideTheRange) {
