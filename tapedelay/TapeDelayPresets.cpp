@@ -12,6 +12,7 @@ using presets::analogFilter;
 using presets::delay;
 using presets::digitalFilter;
 using presets::measure;
+using namespace presets::cutoffs;
 using presets::stepMiddle;
 
 constexpr float kSine = 0.1f;  // the middle of each fifth of Wave's range
@@ -30,18 +31,6 @@ constexpr float kCentre = 0.25f;      // Pan: 0 ->
 constexpr float kHardRight = 0.499f;  // Pan: 50 ->
 constexpr float kAutoFull = 1.0f;     // Pan: Auto 100%
 constexpr float kAuto80 = 0.9025f;
-
-// Cutoffs: Low Cutoff reads 1 kHz at 0.5, High Cutoff 4 kHz.
-constexpr float kLow120Hz = 0.06f;
-constexpr float kLow200Hz = 0.1f;
-constexpr float kLow400Hz = 0.2f;
-constexpr float kLow800Hz = 0.4f;
-constexpr float kHigh1k2 = 0.15f;
-constexpr float kHigh1k5 = 0.1875f;
-constexpr float kHigh2k5 = 0.3125f;
-constexpr float kHigh3k = 0.375f;
-constexpr float kHigh5k = 0.528f;
-constexpr float kHigh6k = 0.556f;
 
 // Feedback shows whole percent, truncated: each value sits half a percent above its number.
 constexpr PresetValue kSlapback[] = {

@@ -12,6 +12,7 @@ using presets::analogFilter;
 using presets::delay;
 using presets::digitalFilter;
 using presets::measure;
+using namespace presets::cutoffs;
 
 // Mix: 0.5 keeps both at full level; above it the delay falls, wet = 2 x (1 - mix).
 constexpr float kWet100 = 0.5f;
@@ -19,18 +20,6 @@ constexpr float kWet60 = 0.7f;
 constexpr float kWet50 = 0.75f;
 constexpr float kWet40 = 0.7975f;
 constexpr float kWet30 = 0.8475f;
-
-// Cutoffs: Low Cutoff reads 1 kHz at 0.5, High Cutoff 4 kHz.
-constexpr float kLow120Hz = 0.06f;
-constexpr float kLow200Hz = 0.1f;
-constexpr float kLow400Hz = 0.2f;
-constexpr float kLow800Hz = 0.4f;
-constexpr float kHigh1k2 = 0.15f;
-constexpr float kHigh1k5 = 0.1875f;
-constexpr float kHigh2k5 = 0.3125f;
-constexpr float kHigh3k = 0.375f;
-constexpr float kHigh4k = 0.5f;
-constexpr float kHigh5k = 0.528f;
 
 // Feedback shows whole percent, truncated: each value sits half a percent above its number.
 constexpr PresetValue kSlapback[] = {
