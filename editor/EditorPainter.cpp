@@ -15,6 +15,7 @@ constexpr double kKnobSweep = 1.5 * kPi;
 // The echo view's level scale: the render analysis counts nothing quieter.
 constexpr double kFloorDb = -40.0;
 constexpr double kDimmed = 0.35;
+constexpr char kEllipsis[] = "\xE2\x80\xA6";  // U+2026, in the UTF-8 that cairo reads
 
 struct Colour {
     double r, g, b;
@@ -62,7 +63,11 @@ class Canvas {
     }
     // Shortened with an ellipsis to fit width.
     void fitted(std::string text, double px, double py, double size, double width) {
-        while (text.size() > 1 && textWidth(text, size) > width) text.erase(text.size() - 1);
+        if (textWidth(text, size) > width) {
+            while (text.size() > 1 && textWidth(text + kEllipsis, size) > width) text.pop_back();
+            while (text.size() > 1 && (text.back() == ' ' || text.back() == ',')) text.pop_back();
+            text += kEllipsis;
+        }
         this->text(text, px, py, size);
     }
 
