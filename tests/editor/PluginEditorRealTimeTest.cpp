@@ -10,35 +10,19 @@
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "AllocationCounter.h"
 #include "EditorEffect.h"
 #include "EditorLayout.h"
 #include "PluginEditorHost.h"
+#include "PluginEditorModules.h"
 #include "XvfbDisplay.h"
 
 namespace ondrel::testing {
 namespace {
 
 namespace allocations = test::allocations;
-
-struct ModuleUnderTest {
-    const char* name;
-    std::unique_ptr<PluginEditorHost> (*load)(const std::string&, const ParameterDescription*);
-    const char* module;
-    const editor::EditorEffect& (*effect)();
-};
-
-void PrintTo(const ModuleUnderTest& module, std::ostream* out) { *out << module.name; }
-
-const ModuleUnderTest kModules[] = {
-    {"OndrelVst3", vst3EditorHost, ONDREL_VST3_PLUGIN, editor::ondrelEditor},
-    {"OndrelLiteVst3", vst3EditorHost, ONDREL_LITE_VST3_PLUGIN, editor::ondrelLiteEditor},
-    {"OndrelClap", clapEditorHost, ONDREL_CLAP, editor::ondrelEditor},
-    {"OndrelLiteClap", clapEditorHost, ONDREL_LITE_CLAP, editor::ondrelLiteEditor},
-};
 
 class PluginEditorRealTime : public ::testing::TestWithParam<ModuleUnderTest> {};
 
@@ -61,8 +45,8 @@ TEST_P(PluginEditorRealTime, ProcessAllocatesNothingWhileTheEditorIsEdited) {
 
     const editor::EditorLayout layout = editor::editorLayout(GetParam().effect());
     const editor::Box& knob =
-        std::find_if(layout.controls.begin(), layout.controls.end(), [](const auto& place) {
-            return place.index == 4;
+        std::find_if(layout.controls.begin(), layout.controls.end(), [&](const auto& place) {
+            return place.index == GetParam().knob;
         })->knob;
     allocations::Counts counts;
     std::size_t edits = 0;

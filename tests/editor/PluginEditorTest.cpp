@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <ostream>
 #include <set>
 #include <string>
 
@@ -21,29 +20,13 @@
 #include "EditorEffect.h"
 #include "EditorLayout.h"
 #include "PluginEditorHost.h"
+#include "PluginEditorModules.h"
 #include "XvfbDisplay.h"
 
 namespace ondrel::testing {
 namespace {
 
 using editor::EditorEffect;
-
-struct ModuleUnderTest {
-    const char* name;
-    std::unique_ptr<PluginEditorHost> (*load)(const std::string&, const ParameterDescription*);
-    const char* module;
-    const EditorEffect& (*effect)();
-    int32_t knob;  // a continuous control to drag
-};
-
-void PrintTo(const ModuleUnderTest& module, std::ostream* out) { *out << module.name; }
-
-const ModuleUnderTest kModules[] = {
-    {"OndrelVst3", vst3EditorHost, ONDREL_VST3_PLUGIN, editor::ondrelEditor, 4},
-    {"OndrelLiteVst3", vst3EditorHost, ONDREL_LITE_VST3_PLUGIN, editor::ondrelLiteEditor, 4},
-    {"OndrelClap", clapEditorHost, ONDREL_CLAP, editor::ondrelEditor, 4},
-    {"OndrelLiteClap", clapEditorHost, ONDREL_LITE_CLAP, editor::ondrelLiteEditor, 4},
-};
 
 class PluginEditorTest : public ::testing::TestWithParam<ModuleUnderTest> {
   protected:
