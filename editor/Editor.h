@@ -21,6 +21,7 @@
 //   - setValue(index, value) follows the host (automation, presets, the other editor).
 //   - Every change made in the window reaches the sink as beginEdit, performEdit (any number)
 //     and endEdit, balanced, before idle() returns. Values are the effect's normalised 0..1.
+//     A preset picked from the window's menu is such a gesture for each value it changes.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,13 @@
-// What a format binding hands the editor about one effect: its parameter table, how the
-// controls group, and a private engine that renders a click for the echo view. The editor draws
-// nothing of its own per effect beyond this.
+// What a format binding hands the editor about one effect: its parameter table, its factory
+// presets, how the controls group, and a private engine that renders a click for the echo view.
+// The editor draws nothing of its own per effect beyond this.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "ParameterDescription.h"
+#include "PresetDescription.h"
 
 namespace ondrel::editor {
 
@@ -38,6 +39,7 @@ struct EditorEffect {
     const char* title;
     const ParameterDescription* parameters;
     int32_t numParameters;
+    const PresetTable& presets;  // the core's, offered in the preset menu
     std::vector<Section> sections;
     // UI thread: renders seconds of a click at the rate with every parameter at values[i].
     ClickRender (*renderClick)(const float* values, int sampleRate, double seconds);

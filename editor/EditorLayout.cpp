@@ -9,11 +9,16 @@ constexpr double kSectionTitle = 22.0;
 constexpr double kCellHeight = 62.0;
 constexpr double kKnobSize = 44.0;
 constexpr double kSectionsHeight = kSectionTitle + 5 * kCellHeight + 8.0;
+constexpr double kChoiceHeight = 26.0;
+constexpr double kPresetMenuWidth = 210.0;
+constexpr double kPresetMenuTop = 7.0;  // its text on the title's baseline
 
 }  // namespace
 
 EditorLayout editorLayout(const EditorEffect& effect) {
     EditorLayout layout;
+    layout.presetMenu = {kBaseWidth - kMargin - kPresetMenuWidth, kPresetMenuTop, kPresetMenuWidth,
+                         kChoiceHeight};
     const double top = kTitleHeight + kMargin;
     const double count = double(effect.sections.size());
     const double width = (kBaseWidth - kMargin * (count + 1)) / count;
@@ -27,7 +32,7 @@ EditorLayout editorLayout(const EditorEffect& effect) {
             const bool choice = effect.parameters[index].kind == ParameterKind::kChoice;
             const double textX = section.x + 8.0 + kKnobSize + 8.0;
             if (choice) {
-                place.knob = {section.x + 8.0, y + 24.0, width - 16.0, 26.0};
+                place.knob = {section.x + 8.0, y + 24.0, width - 16.0, kChoiceHeight};
                 place.value = place.knob;
             } else {
                 place.knob = {section.x + 8.0, y + (kCellHeight - kKnobSize) / 2.0, kKnobSize,

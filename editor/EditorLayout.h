@@ -1,5 +1,6 @@
-// Where everything sits, in the editor's own units (one unit a pixel at scale 1): the sections
-// side by side as columns of controls, the echo view below them.
+// Where everything sits, in the editor's own units (one unit a pixel at scale 1): the title and
+// the preset menu along the top, the sections side by side as columns of controls, the echo
+// view below them.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ struct ControlPlace {
 };
 
 struct EditorLayout {
+    Box presetMenu;             // the closed menu's box, at the right of the title row
     std::vector<Box> sections;  // in the effect's order, each with its title at the top
     std::vector<ControlPlace> controls;
     Box echoView;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ControlEdits.h"
+#include "PresetChoice.h"
 
 namespace ondrel::editor {
 namespace {
@@ -15,6 +16,10 @@ constexpr double kKnobSweep = 1.5 * kPi;
 // The echo view's level scale: the render analysis counts nothing quieter.
 constexpr double kFloorDb = -40.0;
 constexpr double kDimmed = 0.35;
+constexpr char kEllipsis[] = "\xE2\x80\xA6";  // U+2026, in the UTF-8 that cairo reads
+// The open preset menu's column of names; the descriptions follow.
+constexpr double kPresetNameColumn = 166.0;
+constexpr double kPresetListWidth = 680.0;
 
 struct Colour {
     double r, g, b;
@@ -62,7 +67,11 @@ class Canvas {
     }
     // Shortened with an ellipsis to fit width.
     void fitted(std::string text, double px, double py, double size, double width) {
-        while (text.size() > 1 && textWidth(text, size) > width) text.erase(text.size() - 1);
+        if (textWidth(text, size) > width) {
+            while (text.size() > 1 && textWidth(text + kEllipsis, size) > width) text.pop_back();
+            while (text.size() > 1 && (text.back() == ' ' || text.back() == ',')) text.pop_back();
+            text += kEllipsis;
+        }
         this->text(text, px, py, size);
     }
 
@@ -132,38 +141,94 @@ void paintKnob(Canvas& c, const ControlPlace& place, const ParameterDescription&
              place.value.width);
 }
 
+// A closed list: its box with the chosen entry and a mark that it opens.
+void paintChoiceBox(Canvas& c, const Box& box, const std::string& text, double alpha) {
+    c.colour({0.08, 0.09, 0.10}, alpha);
+    c.fill(box);
+    c.colour(kQuiet, alpha);
+    c.outline(box);
+    c.colour(kAccent, alpha);
+    c.fitted(text, box.x + 6.0, box.y + 17.0, 13.0, box.width - 24.0);
+    c.colour(kQuiet, alpha);
+    c.text("v", box.x + box.width - 14.0, box.y + 17.0, 11.0);
+}
+
+// An open list: a row per entry, the chosen one marked, the one under the pointer lit.
+template <class PaintRow>
+void paintList(Canvas& c, const Box& list, double rowHeight, int32_t rows, int32_t chosen,
+               int32_t hovered, const PaintRow& paintRow) {
+    c.colour({0.05, 0.05, 0.06});
+    c.fill(list);
+    c.colour(kAccent);
+    c.outline(list);
+    for (int32_t row = 0; row < rows; ++row) {
+        const Box box{list.x + 1.0, list.y + rowHeight * row, list.width - 2.0, rowHeight};
+        if (row == chosen) {
+            c.colour(kAccent, 0.3);
+            c.fill(box);
+        }
+        if (row == hovered) {
+            c.colour(kText, 0.1);
+            c.fill(box);
+        }
+        paintRow(row, box);
+    }
+}
+
 void paintChoice(Canvas& c, const ControlPlace& place, const ParameterDescription& parameter,
                  float value, double alpha) {
     c.colour(kText, alpha);
     c.fitted(trimmedName(parameter.name), place.knob.x, place.cell.y + 18.0, 12.0,
              place.knob.width);
-    c.colour({0.08, 0.09, 0.10}, alpha);
-    c.fill(place.knob);
-    c.colour(kQuiet, alpha);
-    c.outline(place.knob);
-    c.colour(kAccent, alpha);
-    c.fitted(shownText(parameter, value), place.knob.x + 6.0, place.knob.y + 17.0, 13.0,
-             place.knob.width - 24.0);
-    c.colour(kQuiet, alpha);
-    c.text("v", place.knob.x + place.knob.width - 14.0, place.knob.y + 17.0, 11.0);
+    paintChoiceBox(c, place.knob, shownText(parameter, value), alpha);
 }
 
 void paintChoiceList(Canvas& c, const ControlPlace& place, const ParameterDescription& parameter,
-                     float value) {
+                     float value, int32_t hovered) {
     const Box list = choiceListBox(place, parameter.stepCount);
-    c.colour({0.05, 0.05, 0.06});
-    c.fill(list);
-    c.colour(kAccent);
-    c.outline(list);
-    for (int32_t step = 0; step < parameter.stepCount; ++step) {
-        const double y = list.y + kChoiceRow * step;
-        if (step == parameter.stepOf(value)) {
-            c.colour(kAccent, 0.3);
-            c.fill({list.x + 1.0, y, list.width - 2.0, kChoiceRow});
-        }
-        c.colour(kText);
-        c.fitted(choiceText(parameter, step), list.x + 6.0, y + 13.0, 12.0, list.width - 8.0);
-    }
+    paintList(c, list, kChoiceRow, parameter.stepCount, parameter.stepOf(value), hovered,
+              [&](int32_t step, const Box& row) {
+                  c.colour(kText);
+                  c.fitted(choiceText(parameter, step), row.x + 5.0, row.y + 13.0, 12.0,
+                           row.width - 6.0);
+              });
+}
+
+// The title, and the preset menu at the right with the description of the preset the values
+// are between them.
+void paintTitleRow(Canvas& c, const EditorScene& scene, int32_t shown) {
+    const double baseline = 24.0;
+    c.colour(kText);
+    c.text(scene.effect.title, 12.0, baseline, 18.0);
+    const double titleEnd = 12.0 + c.textWidth(scene.effect.title, 18.0);
+    const Box& menu = scene.layout.presetMenu;
+    const std::string label = "Preset";
+    const double labelX = menu.x - 8.0 - c.textWidth(label, 12.0);
+    c.colour(kQuiet);
+    c.text(label, labelX, baseline, 12.0);
+    const PresetDescription* const preset =
+        shown == kNoPreset ? nullptr : &scene.effect.presets.presets[shown];
+    paintChoiceBox(c, menu, preset ? preset->name : kNoPresetText, 1.0);
+    if (!preset) return;
+    const double descriptionX = titleEnd + 24.0;
+    c.colour(kQuiet);
+    c.fitted(preset->description, descriptionX, baseline, 11.0, labelX - 16.0 - descriptionX);
+}
+
+void paintPresetList(Canvas& c, const EditorScene& scene, int32_t shown) {
+    const PresetTable& presets = scene.effect.presets;
+    const Box list = presetListBox(scene.layout, presets.count);
+    paintList(c, list, kPresetRow, presets.count, shown, scene.overlay.hoveredRow,
+              [&](int32_t row, const Box& box) {
+                  const PresetDescription& preset = presets.presets[row];
+                  const double baseline = box.y + 14.0;
+                  const double descriptionX = box.x + 7.0 + kPresetNameColumn;
+                  c.colour(kText);
+                  c.fitted(preset.name, box.x + 7.0, baseline, 12.0, kPresetNameColumn - 8.0);
+                  c.colour(kQuiet);
+                  c.fitted(preset.description, descriptionX, baseline, 11.0,
+                           box.x + box.width - 6.0 - descriptionX);
+              });
 }
 
 Colour sideColour(Side side) {
@@ -253,12 +318,24 @@ Box choiceListBox(const ControlPlace& place, int32_t steps) {
     return {place.knob.x, top, place.knob.width, height};
 }
 
+Box presetListBox(const EditorLayout& layout, int32_t presets) {
+    const Box& menu = layout.presetMenu;
+    const double height = kPresetRow * presets;
+    const double top = std::max(4.0, std::min(menu.y + menu.height, kBaseHeight - 4.0 - height));
+    return {menu.x + menu.width - kPresetListWidth, top, kPresetListWidth, height};
+}
+
+int32_t rowAt(const Box& list, double rowHeight, int32_t rows, double x, double y) {
+    if (!list.contains(x, y)) return -1;
+    return std::min(int32_t((y - list.y) / rowHeight), rows - 1);
+}
+
 void paintEditor(const XLibrary& x, cairo_t* cr, const EditorScene& scene) {
     Canvas c(x, cr);
     c.colour(kBackground);
     c.fill({0.0, 0.0, kBaseWidth, kBaseHeight});
-    c.colour(kText);
-    c.text(scene.effect.title, 12.0, 24.0, 18.0);
+    const int32_t shown = presetOf(scene.effect, scene.values);
+    paintTitleRow(c, scene, shown);
     for (std::size_t s = 0; s < scene.layout.sections.size(); ++s) {
         const Box& box = scene.layout.sections[s];
         c.colour(kPanel);
@@ -281,7 +358,8 @@ void paintEditor(const XLibrary& x, cairo_t* cr, const EditorScene& scene) {
     for (const ControlPlace& place : scene.layout.controls)
         if (place.index == scene.overlay.choiceList)
             paintChoiceList(c, place, scene.effect.parameters[place.index],
-                            scene.values[place.index]);
+                            scene.values[place.index], scene.overlay.hoveredRow);
+    if (scene.overlay.presetList) paintPresetList(c, scene, shown);
 }
 
 }  // namespace ondrel::editor

@@ -45,6 +45,7 @@ const EditorEffect& ondrelEditor() {
         "Ondrel",
         kTapeDelayParameters,
         P::kNumParams,
+        kTapeDelayPresets,
         {{"Time", {P::kTempo, P::kFine, P::kMeasure, P::kDelay1, P::kDelay2, -1}},
          {"Line 1", {P::kFeedback1, P::kVol1, P::kPan1, P::kWave1, P::kSpeed1, -1}},
          {"Line 2", {P::kFeedback2, P::kVol2, P::kPan2, P::kWave2, P::kSpeed2, -1}},

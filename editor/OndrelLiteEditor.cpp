@@ -28,6 +28,7 @@ const EditorEffect& ondrelLiteEditor() {
     static const EditorEffect effect{"OndrelLite",
                                      kTapeDelayCIParameters,
                                      P::kNumParams,
+                                     kTapeDelayCIPresets,
                                      {{"Time", {P::kTempo, P::kFine, P::kMeasure, P::kDelay, -1}},
                                       {"Line", {P::kFeedback, -1}},
                                       {"Filter", {P::kFilter, P::kLowCutoff, P::kHighCutoff, -1}},

@@ -11,6 +11,7 @@
 #include "Editor.h"
 #include "EditorLayout.h"
 #include "EditorPainter.h"
+#include "PresetChoice.h"
 #include "XLibrary.h"
 
 namespace ondrel::editor {
@@ -161,7 +162,15 @@ class X11Editor final : public Editor {
             pickFromList(ux, uy);
             return;
         }
+        if (overlay.presetList) {
+            pickPreset(ux, uy);
+            return;
+        }
         if (overlay.textEntry >= 0) closeEntry(false);
+        if (layout.presetMenu.contains(ux, uy)) {
+            if (button.button == Button1) openPresetList();
+            return;
+        }
         const ControlPlace* place = controlAt(layout, ux, uy);
         if (!place) return;
         const ParameterDescription& parameter = effect.parameters[place->index];
@@ -183,8 +192,7 @@ class X11Editor final : public Editor {
             return;
         }
         if (parameter.kind == ParameterKind::kChoice) {
-            if (place->knob.contains(ux, uy)) overlay.choiceList = place->index;
-            stale = true;
+            if (place->knob.contains(ux, uy)) openChoiceList(place->index);
             return;
         }
         if (place->value.contains(ux, uy)) {
@@ -202,6 +210,7 @@ class X11Editor final : public Editor {
     }
 
     void moved(const XMotionEvent& motion) {
+        if (overlay.choiceList >= 0 || overlay.presetList) hover(motion);
         if (drag < 0) return;
         const bool fine = motion.state & ShiftMask;
         if (fine != dragFine) {
@@ -227,16 +236,61 @@ class X11Editor final : public Editor {
         dragging = false;
     }
 
+    // A list opens with no row lit until the pointer moves over one.
+    void openChoiceList(int32_t index) {
+        closeLists();
+        overlay.choiceList = index;
+    }
+    void openPresetList() {
+        closeLists();
+        overlay.presetList = true;
+    }
+    void closeLists() {
+        overlay.presetList = false;
+        overlay.choiceList = -1;
+        overlay.hoveredRow = -1;
+        stale = true;
+    }
+
+    void hover(const XMotionEvent& motion) {
+        const double ux = motion.x * unitsPerPixel();
+        const double uy = motion.y * unitsPerPixel();
+        int32_t row = -1;
+        if (overlay.presetList) {
+            const int32_t count = effect.presets.count;
+            row = rowAt(presetListBox(layout, count), kPresetRow, count, ux, uy);
+        } else {
+            const int32_t steps = effect.parameters[overlay.choiceList].stepCount;
+            row =
+                rowAt(choiceListBox(placeOf(overlay.choiceList), steps), kChoiceRow, steps, ux, uy);
+        }
+        if (row == overlay.hoveredRow) return;
+        overlay.hoveredRow = row;
+        stale = true;
+    }
+
     void pickFromList(double ux, double uy) {
         const int32_t index = overlay.choiceList;
-        overlay.choiceList = -1;
-        stale = true;
+        closeLists();
         const ParameterDescription& parameter = effect.parameters[index];
-        const Box list = choiceListBox(placeOf(index), parameter.stepCount);
-        if (!list.contains(ux, uy)) return;
-        const int32_t step = std::min(int32_t((uy - list.y) / kChoiceRow), parameter.stepCount - 1);
+        const int32_t step = rowAt(choiceListBox(placeOf(index), parameter.stepCount), kChoiceRow,
+                                   parameter.stepCount, ux, uy);
+        if (step < 0) return;
         const float value = parameter.stepValue(step);
         if (value != values[std::size_t(index)]) edit(index, value);
+    }
+
+    // A preset is the edit of every value it changes, each as a gesture of its own, as the
+    // user would make them one by one.
+    void pickPreset(double ux, double uy) {
+        closeLists();
+        const int32_t count = effect.presets.count;
+        const int32_t preset = rowAt(presetListBox(layout, count), kPresetRow, count, ux, uy);
+        if (preset < 0) return;
+        for (int32_t i = 0; i < effect.numParameters; ++i) {
+            const float value = presetSetting(effect, preset, i);
+            if (value != values[std::size_t(i)]) edit(i, value);
+        }
     }
 
     const ControlPlace& placeOf(int32_t index) const {

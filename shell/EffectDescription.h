@@ -44,10 +44,7 @@ struct EffectDescription {
     const PresetDescription& preset(int32_t k) const { return presets->presets[k]; }
     // What preset k gives parameter index: its own value, or the parameter's default.
     float presetValue(int32_t k, int32_t index) const {
-        const PresetDescription& p = preset(k);
-        for (int32_t i = 0; i < p.numValues; ++i)
-            if (p.values[i].index == index) return p.values[i].value;
-        return parameters[index].defaultValue;
+        return ondrel::presetValue(preset(k), parameters, index);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "ParameterDescription.h"
 #include "ProgramName.h"
 
 namespace ondrel {
@@ -38,5 +39,14 @@ struct PresetTable {
     const PresetDescription* presets;
     int32_t count;
 };
+
+// What the preset gives parameter index of the table it was written for: its own value, or the
+// parameter's default.
+inline float presetValue(const PresetDescription& preset, const ParameterDescription* parameters,
+                         int32_t index) {
+    for (int32_t i = 0; i < preset.numValues; ++i)
+        if (preset.values[i].index == index) return preset.values[i].value;
+    return parameters[index].defaultValue;
+}
 
 }  // namespace ondrel

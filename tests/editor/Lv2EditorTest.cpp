@@ -1,8 +1,10 @@
 // Each effect's LV2 editor in a window of ours on a headless display: it draws, its drags,
 // choices, typed values, wheel and double-clicks reach the control ports as the plug-in reads
-// them with balanced touches (and a drag changes what the plug-in plays), it shows what the host
-// sets, and it opens, resizes and closes again and again without an X error. GoogleTest comes
-// before Xlib, whose macros (None, Bool) would rename its names.
+// them with balanced touches (and a drag changes what the plug-in plays), a preset picked from
+// its menu writes the preset's values so that the plug-in plays as the VST 2 build does at them,
+// it shows what the host sets (the preset menu naming the preset the values are), and it opens,
+// resizes and closes again and again without an X error. GoogleTest comes before Xlib, whose
+// macros (None, Bool) would rename its names.
 // clang-format off
 #include <gtest/gtest.h>
 // clang-format on
@@ -11,10 +13,12 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ControlEdits.h"
 #include "EditorEffect.h"
@@ -23,6 +27,10 @@
 #include "Lv2Instance.h"
 #include "Lv2UiHost.h"
 #include "PortValue.h"
+#include "PresetChoice.h"
+#include "TapeDelayCIParameters.h"
+#include "TapeDelayParameters.h"
+#include "Vst2Click.h"
 #include "XvfbDisplay.h"
 
 namespace ondrel::testing {
@@ -38,6 +46,8 @@ struct EditorUnderTest {
     const char* pluginUri;
     int numOutputs;
     const EditorEffect& (*effect)();
+    const EffectDescription& description;  // the core's: its parameters and presets
+    const char* vst2;
     uint32_t firstControl;
     int32_t knob;    // a continuous control to drag
     int32_t choice;  // a choice to pick from
@@ -47,9 +57,10 @@ void PrintTo(const EditorUnderTest& editor, std::ostream* out) { *out << editor.
 
 const EditorUnderTest kEditors[] = {
     {"Ondrel", ONDREL_LV2_UI, "urn:ondrel:ondrel:ui", ONDREL_LV2_BINARY, "urn:ondrel:ondrel", 2,
-     editor::ondrelEditor, 3, 4, 15},
+     editor::ondrelEditor, kTapeDelayDescription, ONDREL_PLUGIN, 3, 4, 15},
     {"OndrelLite", ONDREL_LITE_LV2_UI, "urn:ondrel:ondrel-lite:ui", ONDREL_LITE_LV2_BINARY,
-     "urn:ondrel:ondrel-lite", 1, editor::ondrelLiteEditor, 2, 4, 6},
+     "urn:ondrel:ondrel-lite", 1, editor::ondrelLiteEditor, kTapeDelayCIDescription,
+     ONDREL_LITE_PLUGIN, 2, 4, 6},
 };
 
 class Lv2EditorTest : public ::testing::TestWithParam<EditorUnderTest> {
@@ -128,26 +139,63 @@ class Lv2EditorTest : public ::testing::TestWithParam<EditorUnderTest> {
         return writes;
     }
 
-    // The plug-in's output for a click, with its controls at the defaults and then at what the
-    // editor wrote.
-    std::vector<float> clickThroughPlugin(bool withEdits) {
+    // The control ports at the effect's defaults, or at preset k's values.
+    std::vector<float> portsAt(int32_t k = editor::kNoPreset) const {
+        std::vector<float> ports;
+        for (int32_t i = 0; i < effect().numParameters; ++i)
+            ports.push_back(float(
+                lv2::portValue(parameter(i), k < 0 ? parameter(i).defaultValue
+                                                   : GetParam().description.presetValue(k, i))));
+        return ports;
+    }
+    // The ports after the writes of the messages.
+    std::vector<float> written(std::vector<float> ports) const {
+        for (const UiMessage& message : ui->messages)
+            if (message.kind == UiMessage::kWrite)
+                ports[message.port - GetParam().firstControl] = message.value;
+        return ports;
+    }
+
+    // The plug-in's output for a click with its controls at ports.
+    std::vector<float> clickThroughPlugin(const std::vector<float>& ports) {
         const std::string binary = GetParam().plugin;
         Lv2Instance plugin(binary, binary.substr(0, binary.rfind('/') + 1), GetParam().pluginUri,
                            44100.0, 1, GetParam().numOutputs, effect().numParameters);
         for (int32_t i = 0; i < effect().numParameters; ++i)
-            plugin.control(i) = float(lv2::portValue(parameter(i), parameter(i).defaultValue));
-        if (withEdits)
-            for (const UiMessage& message : ui->messages)
-                if (message.kind == UiMessage::kWrite)
-                    plugin.control(int(message.port - GetParam().firstControl)) = message.value;
+            plugin.control(i) = ports[std::size_t(i)];
         plugin.activate();
-        constexpr uint32_t kFrames = 44100;
-        std::vector<float> in(kFrames, 0.0f), out(kFrames * 2, 0.0f);
+        std::vector<float> in(kClickFrames, 0.0f), out(std::size_t(kClickFrames) * 2, 0.0f);
         in[0] = 1.0f;
         float* inputs[] = {in.data()};
-        float* outputs[] = {out.data(), out.data() + kFrames};
-        plugin.run(inputs, outputs, kFrames);
+        float* outputs[] = {out.data(), out.data() + kClickFrames};
+        plugin.run(inputs, outputs, kClickFrames);
         return out;
+    }
+
+    // As a user picks preset k: the menu, then its row; the open menu's picture goes to
+    // shot when one is named.
+    void choosePreset(int32_t k, const std::string& shot = "") {
+        click(layout.presetMenu.centreX(), layout.presetMenu.centreY());
+        const editor::Box list = editor::presetListBox(layout, effect().presets.count);
+        moveTo(list.centreX(), list.y + editor::kPresetRow * (k + 0.5));
+        if (!shot.empty()) {
+            int width = 0, height = 0;
+            const std::vector<uint32_t> pixels = x.capture(ui->widget(), width, height);
+            XConnection::writePng(pixels, width, height, shot);
+        }
+        button(1, true);
+        button(1, false);
+    }
+
+    // The row above the sections: the title, the preset menu and the preset's description.
+    std::vector<uint32_t> titleRow() {
+        std::vector<uint32_t> pixels = picture();
+        pixels.resize(std::size_t(ui->width()) * std::size_t(layout.sections.front().y));
+        return pixels;
+    }
+    void setAllFromHost(const std::vector<float>& ports) {
+        for (int32_t i = 0; i < effect().numParameters; ++i)
+            ui->portEvent(port(i), ports[std::size_t(i)]);
     }
 
     std::vector<uint32_t> picture() {
@@ -206,7 +254,7 @@ TEST_P(Lv2EditorTest, DraggingAKnobWritesItsPortBetweenTouches) {
         const float expected =
             editor::draggedValue(parameter(index), parameter(index).defaultValue, 40.0, fine);
         EXPECT_FLOAT_EQ(writes.back(), float(lv2::portValue(parameter(index), expected)));
-        EXPECT_NE(clickThroughPlugin(true), clickThroughPlugin(false));
+        EXPECT_NE(clickThroughPlugin(written(portsAt())), clickThroughPlugin(portsAt()));
         // A fourth of the way would be 0.2 plain and 0.02 with Shift.
         EXPECT_NEAR(writes.back() - parameter(index).defaultValue, fine ? 0.02f : 0.2f, 1e-6f);
     }
@@ -222,6 +270,81 @@ TEST_P(Lv2EditorTest, ChoosingFromAListWritesTheStep) {
     const std::vector<float> writes = writesBetweenTouches(index);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0], 5.0f);  // a choice's port holds its place in the list
+}
+
+// Every preset picked from the menu in turn, the second first and the first last: each port
+// the pick changes is written once between its touches and no other is, the ports then hold
+// the preset's values (the core's, as port values), and the plug-in plays at them what the
+// VST 2 build plays. The open menu of the second pick, with the first's preset chosen, is kept
+// for the README.
+TEST_P(Lv2EditorTest, APresetPickedFromTheMenuWritesItsValues) {
+    const EffectDescription& core = GetParam().description;
+    std::vector<float> held = portsAt();
+    for (int32_t n = 1; n <= core.numPresets(); ++n) {
+        const int32_t k = n % core.numPresets();
+        SCOPED_TRACE(core.preset(k).name);
+        ui->messages.clear();
+        choosePreset(
+            k,
+            n == 2 ? std::string(ONDREL_SCREENSHOTS) + "/" + GetParam().name + "Presets.png" : "");
+
+        const std::vector<float> wanted = portsAt(k);
+        std::map<uint32_t, int> writes, grabs, releases;
+        std::set<uint32_t> grabbed;
+        for (const UiMessage& message : ui->messages) {
+            if (message.kind == UiMessage::kGrab) {
+                ++grabs[message.port];
+                EXPECT_TRUE(grabbed.insert(message.port).second) << message.port;
+            } else if (message.kind == UiMessage::kRelease) {
+                ++releases[message.port];
+                EXPECT_EQ(grabbed.erase(message.port), 1u) << message.port;
+            } else {
+                ++writes[message.port];
+                EXPECT_EQ(grabbed.count(message.port), 1u) << message.port;
+            }
+        }
+        EXPECT_TRUE(grabbed.empty());
+        std::map<uint32_t, int> changed;
+        for (int32_t i = 0; i < core.numParameters; ++i)
+            if (wanted[std::size_t(i)] != held[std::size_t(i)]) changed[port(i)] = 1;
+        EXPECT_EQ(writes, changed);
+        EXPECT_EQ(grabs, changed);
+        EXPECT_EQ(releases, changed);
+        held = written(held);
+        EXPECT_EQ(held, wanted);
+
+        std::vector<float> vst2Values;
+        for (int32_t i = 0; i < core.numVst2Parameters; ++i)
+            vst2Values.push_back(core.presetValue(k, i));
+        EXPECT_EQ(clickThroughPlugin(held), vst2Click(GetParam().vst2, vst2Values));
+    }
+}
+
+// The menu names the preset the values are, whoever set them: after the host's port events
+// give a preset's values the title row is the one a pick of it from the menu left, and with
+// values that are no preset's (the defaults, a preset with one value moved) it is the one with
+// no preset.
+TEST_P(Lv2EditorTest, TheMenuNamesThePresetTheHostsValuesAre) {
+    const int32_t k = 3, other = effect().presets.count - 1;
+    const std::vector<uint32_t> none = titleRow();
+    choosePreset(k);
+    const std::vector<uint32_t> picked = titleRow();
+    choosePreset(other);
+    const std::vector<uint32_t> pickedOther = titleRow();
+    EXPECT_NE(picked, none);
+    EXPECT_NE(pickedOther, picked);
+    ui->messages.clear();
+
+    setAllFromHost(portsAt());
+    EXPECT_EQ(titleRow(), none);
+    setAllFromHost(portsAt(k));
+    EXPECT_EQ(titleRow(), picked);
+    const int32_t knob = GetParam().knob;
+    ui->portEvent(port(knob), portsAt(k)[std::size_t(knob)] + 0.01f);
+    EXPECT_EQ(titleRow(), none);
+    setAllFromHost(portsAt(other));
+    EXPECT_EQ(titleRow(), pickedOther);
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 TEST_P(Lv2EditorTest, TypedTextIsReadAsTheEffectReadsIt) {

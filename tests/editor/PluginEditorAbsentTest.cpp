@@ -15,25 +15,10 @@
 
 #include "EditorEffect.h"
 #include "PluginEditorHost.h"
+#include "PluginEditorModules.h"
 
 namespace ondrel::testing {
 namespace {
-
-struct ModuleUnderTest {
-    const char* name;
-    std::unique_ptr<PluginEditorHost> (*load)(const std::string&, const ParameterDescription*);
-    const char* module;
-    const editor::EditorEffect& (*effect)();
-};
-
-void PrintTo(const ModuleUnderTest& module, std::ostream* out) { *out << module.name; }
-
-const ModuleUnderTest kModules[] = {
-    {"OndrelVst3", vst3EditorHost, ONDREL_VST3_PLUGIN, editor::ondrelEditor},
-    {"OndrelLiteVst3", vst3EditorHost, ONDREL_LITE_VST3_PLUGIN, editor::ondrelLiteEditor},
-    {"OndrelClap", clapEditorHost, ONDREL_CLAP, editor::ondrelEditor},
-    {"OndrelLiteClap", clapEditorHost, ONDREL_LITE_CLAP, editor::ondrelLiteEditor},
-};
 
 class PluginWithoutEditor : public ::testing::TestWithParam<ModuleUnderTest> {};
 

@@ -1,6 +1,7 @@
-// While a VST3 or CLAP editor is open and a knob in it is dragged, process allocates nothing:
-// the edits the window makes between blocks reach the engine (CLAP: through the plug-in's own
-// queue, taken by process; VST3: as the host's points) without the audio thread allocating.
+// While a VST3 or CLAP editor is open and edited, a knob dragged or a preset picked from its
+// menu, process allocates nothing: the edits the window makes between blocks reach the engine
+// (CLAP: through the plug-in's own queue, taken by process; VST3: as the host's points) without
+// the audio thread allocating.
 // GoogleTest comes before Xlib, whose macros (None, Bool) would rename its names.
 // clang-format off
 #include <gtest/gtest.h>
@@ -10,13 +11,14 @@
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "AllocationCounter.h"
 #include "EditorEffect.h"
 #include "EditorLayout.h"
+#include "EditorPainter.h"
 #include "PluginEditorHost.h"
+#include "PluginEditorModules.h"
 #include "XvfbDisplay.h"
 
 namespace ondrel::testing {
@@ -24,75 +26,89 @@ namespace {
 
 namespace allocations = test::allocations;
 
-struct ModuleUnderTest {
-    const char* name;
-    std::unique_ptr<PluginEditorHost> (*load)(const std::string&, const ParameterDescription*);
-    const char* module;
-    const editor::EditorEffect& (*effect)();
-};
+class PluginEditorRealTime : public ::testing::TestWithParam<ModuleUnderTest> {
+  protected:
+    void SetUp() override {
+        parent = x.createParent(1000, 800);
+        host = GetParam().load(GetParam().module, GetParam().effect().parameters);
+        ASSERT_TRUE(host->open(parent));
+        host->flushWhenAsked = false;
+        host->edits.reserve(4096);
+        settle();
+        host->edits.clear();
+        host->startAudio();
+    }
 
-void PrintTo(const ModuleUnderTest& module, std::ostream* out) { *out << module.name; }
+    void TearDown() override {
+        if (!host) return;
+        host->stopAudio();
+        host->close();
+    }
 
-const ModuleUnderTest kModules[] = {
-    {"OndrelVst3", vst3EditorHost, ONDREL_VST3_PLUGIN, editor::ondrelEditor},
-    {"OndrelLiteVst3", vst3EditorHost, ONDREL_LITE_VST3_PLUGIN, editor::ondrelLiteEditor},
-    {"OndrelClap", clapEditorHost, ONDREL_CLAP, editor::ondrelEditor},
-    {"OndrelLiteClap", clapEditorHost, ONDREL_LITE_CLAP, editor::ondrelLiteEditor},
-};
-
-class PluginEditorRealTime : public ::testing::TestWithParam<ModuleUnderTest> {};
-
-TEST_P(PluginEditorRealTime, ProcessAllocatesNothingWhileTheEditorIsEdited) {
-    XConnection x;
-    const Window parent = x.createParent(1000, 800);
-    const auto host = GetParam().load(GetParam().module, GetParam().effect().parameters);
-    ASSERT_TRUE(host->open(parent));
-    host->flushWhenAsked = false;
-    host->edits.reserve(4096);
-    const auto settle = [&] {
+    void settle() {
         for (int i = 0; i < 4; ++i) {
             XSync(x.display(), False);
             host->idle();
         }
-    };
-    settle();
-    host->edits.clear();
-    host->startAudio();
-
-    const editor::EditorLayout layout = editor::editorLayout(GetParam().effect());
-    const editor::Box& knob =
-        std::find_if(layout.controls.begin(), layout.controls.end(), [](const auto& place) {
-            return place.index == 4;
-        })->knob;
-    allocations::Counts counts;
-    std::size_t edits = 0;
-    // The window's events between blocks, as the UI thread runs beside the audio thread.
-    const auto block = [&] {
+    }
+    // The window's events, then a block, as the UI thread runs beside the audio thread.
+    void pointer(double ux, double uy) {
+        XTestFakeMotionEvent(x.display(), -1, int(ux), int(uy), CurrentTime);
+        settle();
+        block();
+    }
+    void button(bool down) {
+        XTestFakeButtonEvent(x.display(), 1, down, CurrentTime);
+        settle();
+        block();
+    }
+    void block() {
         edits += host->edits.size();
         allocations::startCounting();
         host->processBlock();
         const allocations::Counts block = allocations::stopCounting();
         counts.allocations += block.allocations;
         counts.frees += block.frees;
-    };
-    XTestFakeMotionEvent(x.display(), -1, int(knob.centreX()), int(knob.centreY()), CurrentTime);
-    XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
-    settle();
-    block();
-    for (int dy = 5; dy <= 40; dy += 5) {
-        XTestFakeMotionEvent(x.display(), -1, int(knob.centreX()), int(knob.centreY() - dy),
-                             CurrentTime);
-        settle();
-        block();
     }
-    XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
-    settle();
+
+    XConnection x;
+    Window parent = 0;
+    std::unique_ptr<PluginEditorHost> host;
+    const editor::EditorLayout layout = editor::editorLayout(GetParam().effect());
+    allocations::Counts counts;
+    std::size_t edits = 0;  // seen before the blocks
+};
+
+TEST_P(PluginEditorRealTime, ProcessAllocatesNothingWhileAKnobIsDragged) {
+    const editor::Box& knob =
+        std::find_if(layout.controls.begin(), layout.controls.end(), [&](const auto& place) {
+            return place.index == GetParam().knob;
+        })->knob;
+    pointer(knob.centreX(), knob.centreY());
+    button(true);
+    for (int dy = 5; dy <= 40; dy += 5) pointer(knob.centreX(), knob.centreY() - dy);
+    button(false);
     block();
-    block();
-    host->stopAudio();
-    host->close();
 
     EXPECT_GT(edits, 3u);  // the drag was seen, and edited
+    EXPECT_EQ(counts.allocations, 0u);
+    EXPECT_EQ(counts.frees, 0u);
+}
+
+TEST_P(PluginEditorRealTime, ProcessAllocatesNothingWhileAPresetIsPicked) {
+    const int32_t presets = GetParam().effect().presets.count;
+    const editor::Box list = editor::presetListBox(layout, presets);
+    for (const int32_t k : {presets - 1, 1}) {
+        pointer(layout.presetMenu.centreX(), layout.presetMenu.centreY());
+        button(true);
+        button(false);
+        pointer(list.centreX(), list.y + editor::kPresetRow * (k + 0.5));
+        button(true);
+        button(false);
+        block();
+    }
+
+    EXPECT_GT(edits, 12u);  // both picks edited several parameters
     EXPECT_EQ(counts.allocations, 0u);
     EXPECT_EQ(counts.frees, 0u);
 }
