@@ -1,8 +1,8 @@
 # Included by lv2/ in a cross build of the Linux plug-ins.
 
-# LV2 is headers alone, the same for every processor, and Debian installs them for the build
-# machine only. The cross compiler sees them through a folder that holds nothing but them, so
-# that no other header of the build machine is taken for the target's.
+# LV2 is headers alone, the same for every processor: Debian's package for the target shares
+# them with the build machine's. The cross compiler sees them through a folder that holds
+# nothing but them, so that no other header of the build machine is taken for the target's.
 pkg_get_variable(ondrel_lv2_includedir lv2 includedir)
 set(ondrel_lv2_headers ${CMAKE_BINARY_DIR}/lv2-headers)
 file(MAKE_DIRECTORY ${ondrel_lv2_headers})

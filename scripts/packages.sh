@@ -28,8 +28,11 @@ ONDREL_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 # GoogleTest's sources to build it with the cross-compiler.
 ONDREL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 googletest)
 # The ARM64 build: the cross compiler with its C and C++ libraries, QEMU's user-mode emulator
-# to run the tests, and GoogleTest's sources.
-ONDREL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user googletest)
+# to run the tests, and GoogleTest's sources; Debian's arm64 packages (multiarch, beside the
+# build machine's) for the editor's libX11 and cairo, LV2's description for pkg-config, and
+# the C++ runtime the tests run with under QEMU.
+ONDREL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user googletest
+                       libx11-dev:arm64 libcairo2-dev:arm64 lv2-dev:arm64 libstdc++6:arm64)
 
 # As root, generates the test's locale if it is missing (the test skips without it); otherwise
 # prints how to.
@@ -46,6 +49,19 @@ ondrel_require_test_locale() {
     fi
 }
 
+# The foreign architectures (the NAME in PACKAGE:NAME) of the packages given that dpkg does not
+# take yet, one a line.
+ondrel_missing_architectures() {
+    local known
+    known=" $(dpkg --print-architecture) $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+    local package
+    for package in "$@"; do
+        case $package in
+            *:*) [[ $known == *" ${package##*:} "* ]] || echo "${package##*:}" ;;
+        esac
+    done | sort -u
+}
+
 ondrel_require_packages() {
     local missing=()
     local package
@@ -54,11 +70,21 @@ ondrel_require_packages() {
             missing+=("$package")
     done
     if [ ${#missing[@]} -gt 0 ]; then
+        local architectures architecture
+        architectures=$(ondrel_missing_architectures "${missing[@]}")
         if [ "$(id -u)" -ne 0 ]; then
             echo "Missing packages. Install them with:" >&2
+            for architecture in $architectures; do
+                echo "  sudo dpkg --add-architecture $architecture" >&2
+            done
+            [ -z "$architectures" ] || echo "  sudo apt-get update" >&2
             echo "  sudo apt-get install -y ${missing[*]}" >&2
             exit 1
         fi
+        # The update below then fetches those architectures' package lists too.
+        for architecture in $architectures; do
+            dpkg --add-architecture "$architecture"
+        done
         export DEBIAN_FRONTEND=noninteractive
         if [ -n "${ONDREL_PACKAGE_LOG:-}" ]; then
             # One line instead of dpkg's hundreds, which -qq does not quiet; they go to the log.

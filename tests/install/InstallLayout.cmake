@@ -56,8 +56,10 @@ endif()
 expect_listing("${system}/bin/ondrel-render")
 if(LV2)
   expect_files("${system}/lib/lv2/ondrel.lv2/manifest.ttl" "${system}/lib/lv2/ondrel.lv2/Ondrel.so"
+               "${system}/lib/lv2/ondrel.lv2/OndrelUi.so"
                "${system}/lib/lv2/ondrel-lite.lv2/presets.ttl"
                "${system}/lib/lv2/ondrel-lite.lv2/OndrelLite.so"
+               "${system}/lib/lv2/ondrel-lite.lv2/OndrelLiteUi.so"
                "${system}/lib/lv2/ondrel.lv2/LICENSE" "${system}/lib/lv2/ondrel-lite.lv2/LICENSE")
   if(EXISTS "${home}/.lv2")
     message(FATAL_ERROR "a system prefix installed into ~/.lv2")

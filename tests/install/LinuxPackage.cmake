@@ -1,8 +1,9 @@
 # Packs the Linux build with CPack and checks the archive: one folder named as the package,
-# holding the plug-ins, the LV2 and VST 3 bundles, the CLAP files, the licence, the README and
-# (from a native build) the VST 2 preset files as they go under a prefix. A cross build is also
-# installed into a prefix inside a (stand-in) home folder: its plug-ins are for another machine,
-# so they must land under the prefix, not in ~/.vst, ~/.lv2, ~/.vst3 or ~/.clap.
+# holding the plug-ins, the LV2 bundles with their editors, the VST 3 bundles, the CLAP files,
+# the licence, the README and (from a native build) the VST 2 preset files as they go under a
+# prefix. A cross build is also installed into a prefix inside a (stand-in) home folder: its
+# plug-ins are for another machine, so they must land under the prefix, not in ~/.vst, ~/.lv2,
+# ~/.vst3 or ~/.clap.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(home "${WORK_DIR}/home")
 file(MAKE_DIRECTORY "${home}")
@@ -22,7 +23,7 @@ foreach(bundle ondrel:Ondrel ondrel-lite:OndrelLite)
   string(REPLACE ":" ";" bundle "${bundle}")
   list(GET bundle 0 name)
   list(GET bundle 1 binary)
-  foreach(file manifest.ttl ${name}.ttl presets.ttl ${binary}.so LICENSE)
+  foreach(file manifest.ttl ${name}.ttl presets.ttl ${binary}.so ${binary}Ui.so LICENSE)
     list(APPEND plugin_files lib/lv2/${name}.lv2/${file})
   endforeach()
 endforeach()
