@@ -12,7 +12,9 @@ float presetSetting(const EditorEffect& effect, int32_t preset, int32_t index) {
 int32_t presetOf(const EditorEffect& effect, const float* values) {
     for (int32_t preset = 0; preset < effect.presets.count; ++preset) {
         int32_t i = 0;
-        while (i < effect.numParameters && presetSetting(effect, preset, i) == values[i]) ++i;
+        while (i < effect.numParameters &&
+               (effect.presets.keeps(i) || presetSetting(effect, preset, i) == values[i]))
+            ++i;
         if (i == effect.numParameters) return preset;
     }
     return kNoPreset;

@@ -16,7 +16,7 @@ inline constexpr char kNoPresetText[] = "-";
 // control keeps it.
 float presetSetting(const EditorEffect& effect, int32_t preset, int32_t index);
 
-// The preset whose every value the controls hold, or kNoPreset.
+// The preset whose every value the controls hold, those presets keep aside, or kNoPreset.
 int32_t presetOf(const EditorEffect& effect, const float* values);
 
 }  // namespace ondrel::editor

@@ -281,13 +281,14 @@ class X11Editor final : public Editor {
     }
 
     // A preset is the edit of every value it changes, each as a gesture of its own, as the
-    // user would make them one by one.
+    // user would make them one by one; what presets keep (the tempo) is left alone.
     void pickPreset(double ux, double uy) {
         closeLists();
         const int32_t count = effect.presets.count;
         const int32_t preset = rowAt(presetListBox(layout, count), kPresetRow, count, ux, uy);
         if (preset < 0) return;
         for (int32_t i = 0; i < effect.numParameters; ++i) {
+            if (effect.presets.keeps(i)) continue;
             const float value = presetSetting(effect, preset, i);
             if (value != values[std::size_t(i)]) edit(i, value);
         }

@@ -65,8 +65,10 @@ std::vector<Preset> factoryPresets(const EffectDescription& described) {
         const PresetDescription& factory = described.preset(k);
         Preset preset{factory.key, factory.name, {}, factory.description};
         for (int32_t i = 0; i < described.numParameters; ++i)
-            preset.values.push_back(
-                portValue(described.parameters[i], described.presetValue(k, i)));
+            preset.values.push_back(described.presetKeeps(i)
+                                        ? std::nullopt
+                                        : std::optional(portValue(described.parameters[i],
+                                                                  described.presetValue(k, i))));
         presets.push_back(preset);
     }
     return presets;
@@ -77,7 +79,8 @@ std::vector<Preset> factoryPresets(const EffectDescription& described) {
 BundleModel describeBundle(const DescribedEffect& effect, const char* uri, const std::string& name,
                            const std::string& binary) {
     const EffectDescription& described = effect.description();
-    BundleModel bundle{uri, name, binary, described.numInputs, described.numOutputs, {}, {}, {}, {}};
+    BundleModel bundle{uri, name, binary, described.numInputs, described.numOutputs, {},
+                       {},  {},   {}};
     for (int32_t index = 0; index < described.numParameters; ++index)
         bundle.controls.push_back(controlPort(effect.parameter(index)));
     bundle.presets = distinctPrograms(effect);

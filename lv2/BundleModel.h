@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct ControlPort {
 struct Preset {
     std::string key;  // the last part of its URI
     std::string name;
-    std::vector<double> values;  // port values, one per control port
+    // Port values, one per control port; none for a port the preset leaves as it is.
+    std::vector<std::optional<double>> values;
     std::string comment;         // empty: none
 };
 

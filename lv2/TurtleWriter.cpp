@@ -140,10 +140,12 @@ std::string presets(const BundleModel& bundle) {
             << bundle.uri << "> ;\n    rdfs:label " << quoted(preset.name) << " ;\n";
         if (!preset.comment.empty()) out << "    rdfs:comment " << quoted(preset.comment) << " ;\n";
         out << "    lv2:port ";
+        const char* separator = "[\n";
         for (size_t i = 0; i < preset.values.size(); ++i) {
-            out << (i == 0 ? "[\n" : " , [\n") << "        lv2:symbol "
-                << quoted(bundle.controls[i].symbol) << " ;\n        pset:value "
-                << number(preset.values[i]) << "\n    ]";
+            if (!preset.values[i]) continue;
+            out << separator << "        lv2:symbol " << quoted(bundle.controls[i].symbol)
+                << " ;\n        pset:value " << number(*preset.values[i]) << "\n    ]";
+            separator = " , [\n";
         }
         out << " .\n\n";
     }

@@ -87,6 +87,7 @@ void DescribedEffect::loadPreset(int32_t preset) {
     beginWhole();
     const int32_t program = curProgram.load(std::memory_order_relaxed);
     for (int32_t i = 0; i < numParams; ++i) {
+        if (described.presetKeeps(i)) continue;
         const float value = described.presetValue(preset, i);
         values[i].set(value);
         programValues[program * numParams + i].set(value);

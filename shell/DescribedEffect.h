@@ -45,8 +45,8 @@ class DescribedEffect {
     // Every parameter's value (numParameters of them) and the bypass, as a state load hands
     // them over; they go into the current program as setParameter's do.
     void setValues(const float* values, bool bypass);
-    // Every parameter's value from factory preset k (EffectDescription::presetValue), the
-    // bypass kept; whole as setValues. A k out of range does nothing.
+    // Every parameter's value from factory preset k (EffectDescription::presetValue), except
+    // those presets keep, and the bypass kept; whole as setValues. A k out of range does nothing.
     void loadPreset(int32_t preset);
     void setSampleRate(float rate);
 

@@ -46,6 +46,8 @@ struct EffectDescription {
     float presetValue(int32_t k, int32_t index) const {
         return ondrel::presetValue(preset(k), parameters, index);
     }
+    // Whether loading a preset leaves parameter index as it is.
+    bool presetKeeps(int32_t index) const { return presets->keeps(index); }
 };
 
 }  // namespace ondrel

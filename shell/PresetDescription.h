@@ -38,10 +38,26 @@ constexpr PresetDescription preset(const char* key, const char* name, const char
 struct PresetTable {
     const PresetDescription* presets;
     int32_t count;
+    // The parameters no preset changes: the song's tempo, and whether it follows the host's.
+    // They belong to the song, not to the sound, so a preset chosen mid-song keeps its time.
+    const int32_t* kept;
+    int32_t numKept;
+
+    bool keeps(int32_t index) const {
+        for (int32_t i = 0; i < numKept; ++i)
+            if (kept[i] == index) return true;
+        return false;
+    }
 };
 
+template <int32_t N, int32_t K>
+constexpr PresetTable presetTable(const PresetDescription (&presets)[N], const int32_t (&kept)[K]) {
+    return {presets, N, kept, K};
+}
+
 // What the preset gives parameter index of the table it was written for: its own value, or the
-// parameter's default.
+// parameter's default. A parameter the table keeps takes it only where nothing was set before
+// (a preset file, an effect made with the preset).
 inline float presetValue(const PresetDescription& preset, const ParameterDescription* parameters,
                          int32_t index) {
     for (int32_t i = 0; i < preset.numValues; ++i)

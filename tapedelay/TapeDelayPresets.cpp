@@ -135,8 +135,10 @@ constexpr PresetDescription kPresets[] = {
            kAmbientWash),
 };
 
+constexpr int32_t kKept[] = {P::kTempo, P::kFine, P::kHostTempo};
+
 }  // namespace
 
-const PresetTable kTapeDelayPresets{kPresets, int32_t(sizeof kPresets / sizeof kPresets[0])};
+const PresetTable kTapeDelayPresets = presetTable(kPresets, kKept);
 
 }  // namespace ondrel

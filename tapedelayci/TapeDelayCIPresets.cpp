@@ -88,8 +88,10 @@ constexpr PresetDescription kPresets[] = {
            "Long, dense repeats darkening in the loop: a pad behind the dry.", kAmbientWash),
 };
 
+constexpr int32_t kKept[] = {P::kTempo, P::kFine, P::kHostTempo};
+
 }  // namespace
 
-const PresetTable kTapeDelayCIPresets{kPresets, int32_t(sizeof kPresets / sizeof kPresets[0])};
+const PresetTable kTapeDelayCIPresets = presetTable(kPresets, kKept);
 
 }  // namespace ondrel

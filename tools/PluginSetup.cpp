@@ -43,8 +43,8 @@ void setOwnTempo(host::Plugin& plugin, const OwnParameters& own, double bpm) {
     plugin.setParameter(fineIndex, own.hostValue(fineIndex, float(bpm - whole)));
 }
 
-// The VST 2 parameters take the preset's values; the others keep their defaults, as the preset
-// does.
+// The VST 2 parameters take the preset's values, except those a preset keeps; the others keep
+// their defaults, as the preset does.
 void setOwnPreset(host::Plugin& plugin, const OwnParameters& own, const std::string& name) {
     if (!own) throw CommandLineError("--preset: only Ondrel and OndrelLite have presets");
     const EffectDescription& effect = *own.description;
@@ -57,7 +57,8 @@ void setOwnPreset(host::Plugin& plugin, const OwnParameters& own, const std::str
                                "'; it has " + names);
     }
     for (int32_t index = 0; index < effect.numVst2Parameters; ++index)
-        plugin.setParameter(index, own.hostValue(index, effect.presetValue(preset, index)));
+        if (!effect.presetKeeps(index))
+            plugin.setParameter(index, own.hostValue(index, effect.presetValue(preset, index)));
 }
 
 }  // namespace

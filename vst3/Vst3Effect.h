@@ -337,8 +337,9 @@ class Vst3Effect final : public Counted<ComponentSide, IAudioProcessor, IProcess
         if (preset < 0) return kResultFalse;
         selectorValue = std::clamp(value, 0.0, 1.0);
         for (int32_t i = 0; i < kNumEffectParams; ++i)
-            controllerValues[i] =
-                hostValue(core->parameter(i), kDescription.presetValue(preset, i));
+            if (!kDescription.presetKeeps(i))
+                controllerValues[i] =
+                    hostValue(core->parameter(i), kDescription.presetValue(preset, i));
         return kResultOk;
     }
 

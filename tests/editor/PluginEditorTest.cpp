@@ -264,6 +264,26 @@ TEST_P(PluginEditorTest, APresetPickedFromTheMenuReachesTheHostAsItsValues) {
     }
 }
 
+// A pick mid-song leaves the song's tempo (Tempo, Fine, Host Tempo) as the host holds it, and
+// sends the rest of the preset.
+TEST_P(PluginEditorTest, APresetPickedFromTheMenuKeepsTheSongsTempo) {
+    const EffectDescription& core = GetParam().description;
+    std::set<uint32_t> kept;
+    for (int32_t i = 0; i < core.numParameters; ++i)
+        if (core.presetKeeps(i)) {
+            host->setFromHost(i, 0.4f);
+            kept.insert(host->idOf(i));
+        }
+    ASSERT_EQ(kept.size(), 3u);
+    settle();
+    host->edits.clear();
+    choosePreset(2);
+    std::set<uint32_t> edited;
+    for (const auto& [id, value] : gestures(host->edits)) edited.insert(id);
+    EXPECT_FALSE(edited.empty());
+    for (const uint32_t id : kept) EXPECT_EQ(edited.count(id), 0u) << id;
+}
+
 // The menu names the preset the values are, whoever set them: after the host sets a preset's
 // values the title row is the one a pick of it from the menu left, and with values that are no
 // preset's (the defaults, a preset with one value moved) it is the one with no preset.

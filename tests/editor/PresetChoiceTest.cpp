@@ -44,14 +44,15 @@ TEST_P(PresetChoice, NamesNoneForValuesThatAreNoPresets) {
     for (int32_t i = 0; i < effect().numParameters; ++i)
         defaults.push_back(keptValue(effect().parameters[i], effect().parameters[i].defaultValue));
     EXPECT_EQ(presetOf(effect(), defaults.data()), kNoPreset);
-    // Any one value away from a preset's, the last (Host Tempo) included.
+    // Any one value away from a preset's, except the tempo's, which presets keep (Tempo, Fine
+    // and the last, Host Tempo).
     for (int32_t i = 0; i < effect().numParameters; ++i) {
         SCOPED_TRACE(effect().parameters[i].name);
         std::vector<float> values = heldAfterHost(1);
         const ParameterDescription& parameter = effect().parameters[i];
         values[std::size_t(i)] = wheeledValue(parameter, values[std::size_t(i)],
                                               values[std::size_t(i)] < 0.5f ? 1 : -1, false);
-        EXPECT_EQ(presetOf(effect(), values.data()), kNoPreset);
+        EXPECT_EQ(presetOf(effect(), values.data()), effect().presets.keeps(i) ? 1 : kNoPreset);
     }
 }
 

@@ -81,12 +81,19 @@ TEST_P(Lv2Presets, EachPresetInTheBundleRendersAsTheVst2BuildAtItsValues) {
         EXPECT_EQ(preset.uri, std::string(effect.uri) + ":preset:" + factory.key);
         EXPECT_EQ(preset.label, factory.name);
         EXPECT_EQ(preset.comment, factory.description);
-        ASSERT_EQ(int(preset.ports.size()), effect.numControls());
+        int kept = 0;  // the tempo's ports, which a preset leaves as they are
+        for (int i = 0; i < effect.numControls(); ++i) kept += description.presetKeeps(i);
+        ASSERT_EQ(int(preset.ports.size()), effect.numControls() - kept);
 
         Lv2Instance lv2(effect.binary, effect.bundle(), effect.uri, kRate, 1, effect.numOutputs,
                         effect.numControls());
         for (int i = 0; i < effect.numControls(); ++i) {
             const ParameterDescription& parameter = description.parameters[i];
+            if (description.presetKeeps(i)) {
+                EXPECT_EQ(preset.ports.count(effect.symbols[std::size_t(i)]), 0u) << i;
+                lv2.control(i) = float(lv2::portValue(parameter, parameter.defaultValue));
+                continue;
+            }
             const float port = float(preset.ports.at(effect.symbols[std::size_t(i)]));
             lv2.control(i) = port;
             float value = 0.0f;

@@ -128,7 +128,16 @@ TEST_P(PresetTable, EveryShownTextReadsBackAsAValueShowingIt) {
         }
 }
 
-TEST_P(PresetTable, LoadingAPresetSetsEveryValueAndKeepsTheBypass) {
+// A preset chosen mid-song keeps the song's time: Tempo, Fine and Host Tempo, and only those.
+TEST_P(PresetTable, KeepsTheTempoParametersAlone) {
+    const EffectDescription& description = GetParam().description;
+    std::set<std::string> kept;
+    for (int32_t i = 0; i < description.numParameters; ++i)
+        if (description.presetKeeps(i)) kept.insert(description.parameters[i].name);
+    EXPECT_EQ(kept, (std::set<std::string>{"Tempo     ", "Fine      ", "Host Tempo"}));
+}
+
+TEST_P(PresetTable, LoadingAPresetSetsEveryValueButTheTempoAndKeepsTheBypass) {
     const EffectDescription& description = GetParam().description;
     const std::unique_ptr<DescribedEffect> effect = GetParam().make();
     effect->setBypass(true);
@@ -136,7 +145,8 @@ TEST_P(PresetTable, LoadingAPresetSetsEveryValueAndKeepsTheBypass) {
         for (int32_t i = 0; i < description.numParameters; ++i) effect->setParameter(i, 0.77f);
         effect->loadPreset(k);
         for (int32_t i = 0; i < description.numParameters; ++i)
-            EXPECT_EQ(effect->getParameter(i), description.presetValue(k, i))
+            EXPECT_EQ(effect->getParameter(i),
+                      description.presetKeeps(i) ? 0.77f : description.presetValue(k, i))
                 << description.preset(k).name << " " << i;
         EXPECT_TRUE(effect->isBypassSet());
     }

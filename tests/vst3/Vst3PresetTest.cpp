@@ -106,27 +106,40 @@ TEST_P(Vst3Presets, TheSelectorShowsAndReadsThePresetNames) {
 }
 
 // The controller shows the preset's values at once; the processor stores them from the
-// selector's point in its next block, the bypass untouched.
+// selector's point in its next block, the bypass and the song's tempo untouched.
 TEST_P(Vst3Presets, SettingTheSelectorLoadsThePresetOnBothSides) {
     const int32_t last = description.numPresets() - 1;
     const int32_t bypass = selector - 1;
     plugin->setParameter(bypass, 1.0f);
+    constexpr float kSongs = 0.75f;  // Tempo, Fine and Host Tempo as the song has them
+    for (int32_t i = 0; i < description.numParameters; ++i)
+        if (description.presetKeeps(i)) plugin->setParameter(i, kSongs);
+    std::vector<float> in(64, 0.0f), left(64), right(64);
+    float* inputs[] = {in.data()};
+    float* outputs[] = {left.data(), right.data()};
+    plugin->process(inputs, outputs, 64);
+    EffectState song;
+    const std::vector<uint8_t> before = plugin->saveState();
+    ASSERT_TRUE(readState(before.data(), before.size(), description, song));
     for (const int32_t k : {last, 0, last / 2}) {
         SCOPED_TRACE(description.preset(k).name);
         plugin->setParameter(selector, float(double(k) / double(last)));
         for (int32_t i = 0; i < description.numParameters; ++i)
-            EXPECT_EQ(plugin->parameter(i), float(vst3::hostValue(description.parameters[i],
-                                                                  description.presetValue(k, i))))
+            EXPECT_EQ(plugin->parameter(i),
+                      description.presetKeeps(i)
+                          ? kSongs
+                          : float(vst3::hostValue(description.parameters[i],
+                                                  description.presetValue(k, i))))
                 << i;
-        std::vector<float> in(64, 0.0f), left(64), right(64);
-        float* inputs[] = {in.data()};
-        float* outputs[] = {left.data(), right.data()};
         plugin->process(inputs, outputs, 64);
         EffectState state;
         const std::vector<uint8_t> saved = plugin->saveState();
         ASSERT_TRUE(readState(saved.data(), saved.size(), description, state));
         for (int32_t i = 0; i < description.numParameters; ++i)
-            EXPECT_EQ(state.values[std::size_t(i)], description.presetValue(k, i)) << i;
+            EXPECT_EQ(state.values[std::size_t(i)], description.presetKeeps(i)
+                                                        ? song.values[std::size_t(i)]
+                                                        : description.presetValue(k, i))
+                << i;
         EXPECT_TRUE(state.bypass);
         EXPECT_EQ(plugin->parameter(bypass), 1.0f);
     }
