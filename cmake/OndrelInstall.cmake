@@ -17,9 +17,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/ondrel)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-linux.txt DESTINATION share/doc/ondrel
         RENAME README.txt)
 # The factory presets as VST 2 program files, for VST 2 hosts' program menus.
-if(TARGET ondrel_fxp_presets)
-  install(DIRECTORY ${ONDREL_FXP_PRESETS}/ DESTINATION share/ondrel/presets)
-endif()
+install(DIRECTORY ${ONDREL_FXP_PRESETS}/ DESTINATION share/ondrel/presets)
 
 install(CODE "set(ondrel_vst_dir [[${ONDREL_VST_INSTALL_DIR}]])")
 install(CODE "include([[${CMAKE_CURRENT_LIST_DIR}/OndrelPluginFolder.cmake]])")

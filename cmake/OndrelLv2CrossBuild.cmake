@@ -10,20 +10,6 @@ file(CREATE_LINK ${ondrel_lv2_includedir}/lv2 ${ondrel_lv2_headers}/lv2 SYMBOLIC
 set_property(TARGET PkgConfig::LV2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
              ${ondrel_lv2_headers})
 
-# The generator built from the same sources for the build machine, with its own compiler, in a
-# build folder of its own; rebuilt whenever the effects change, like the cross build itself.
-include(ExternalProject)
-set(native_build ${CMAKE_BINARY_DIR}/native-lv2-generator)
-set(ONDREL_LV2_GENERATOR ${native_build}/lv2-build/ondrel-lv2-generate)
-ExternalProject_Add(ondrel-lv2-generate-native
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${native_build}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DONDREL_BUILD_TESTS=OFF -DONDREL_BUILD_BENCHMARKS=OFF
-  # A make of its own, not a child of the cross build's: that one's job slots are not passed
-  # down to a command run by a custom rule.
-  BUILD_COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
-                ${CMAKE_COMMAND} --build <BINARY_DIR> --target ondrel-lv2-generate --parallel 4
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${ONDREL_LV2_GENERATOR}
-  INSTALL_COMMAND "")
-set(ONDREL_LV2_GENERATOR_DEPENDS ondrel-lv2-generate-native ${ONDREL_LV2_GENERATOR})
+# The generator as built for the build machine.
+include(${CMAKE_CURRENT_LIST_DIR}/OndrelNativeTools.cmake)
+set(ONDREL_LV2_GENERATOR_DEPENDS ondrel-native-tools ${ONDREL_LV2_GENERATOR})

@@ -1,7 +1,7 @@
 # `cmake --install` on the Windows build puts the two DLLs, the two VST 3 bundles, the two CLAP
-# files, README-windows.txt and the licence into one folder (by default install/ in the build
-# folder; --prefix chooses another), the files a user copies. `cpack` (run in the build folder)
-# zips the same files as Ondrel-<version>-win64.zip.
+# files, the VST 2 preset files (Presets/<effect>/), README-windows.txt and the licence into one
+# folder (by default install/ in the build folder; --prefix chooses another), the files a user
+# copies. `cpack` (run in the build folder) zips the same files as Ondrel-<version>-win64.zip.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX "${CMAKE_BINARY_DIR}/install" CACHE PATH "Install folder" FORCE)
 endif()
@@ -21,6 +21,9 @@ foreach(bundle OndrelVst3 OndrelLiteVst3)
   install(FILES "${ondrel_windows_texts}/LICENSE.txt" DESTINATION ${name}.vst3/Contents/Resources
           RENAME LICENSE)
 endforeach()
+# The factory presets as VST 2 program files, for VST 2 hosts' program menus, one folder per
+# effect as under share/ondrel/presets on Linux.
+install(DIRECTORY ${ONDREL_FXP_PRESETS}/ DESTINATION Presets)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Ondrel)

@@ -1,9 +1,8 @@
 # Packs the Linux build with CPack and checks the archive: one folder named as the package,
 # holding the plug-ins, the LV2 bundles with their editors, the VST 3 bundles, the CLAP files,
-# the licence, the README and (from a native build) the VST 2 preset files as they go under a
-# prefix. A cross build is also installed into a prefix inside a (stand-in) home folder: its
-# plug-ins are for another machine, so they must land under the prefix, not in ~/.vst, ~/.lv2,
-# ~/.vst3 or ~/.clap.
+# the licence, the README and the VST 2 preset files as they go under a prefix. A cross build
+# is also installed into a prefix inside a (stand-in) home folder: its plug-ins are for another
+# machine, so they must land under the prefix, not in ~/.vst, ~/.lv2, ~/.vst3 or ~/.clap.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(home "${WORK_DIR}/home")
 file(MAKE_DIRECTORY "${home}")
@@ -18,7 +17,8 @@ function(run)
 endfunction()
 
 set(plugin_files lib/vst/Ondrel.so lib/vst/OndrelLite.so lib/clap/Ondrel.clap
-    lib/clap/OndrelLite.clap share/doc/ondrel/LICENSE share/doc/ondrel/README.txt)
+    lib/clap/OndrelLite.clap share/doc/ondrel/LICENSE share/doc/ondrel/README.txt
+    share/ondrel/presets/Ondrel/Ping-Pong.fxp "share/ondrel/presets/OndrelLite/Subtle Doubler.fxp")
 foreach(bundle ondrel:Ondrel ondrel-lite:OndrelLite)
   string(REPLACE ":" ";" bundle "${bundle}")
   list(GET bundle 0 name)
@@ -28,11 +28,6 @@ foreach(bundle ondrel:Ondrel ondrel-lite:OndrelLite)
   endforeach()
 endforeach()
 
-# The VST 2 preset files come from a tool that runs on the build machine: a cross build has none.
-if(NOT CROSS)
-  list(APPEND plugin_files "share/ondrel/presets/Ondrel/Ping-Pong.fxp"
-       "share/ondrel/presets/OndrelLite/Subtle Doubler.fxp")
-endif()
 foreach(name Ondrel OndrelLite)
   list(APPEND plugin_files lib/vst3/${name}.vst3/Contents/${VST3_ARCH}/${name}.so
        lib/vst3/${name}.vst3/Contents/Resources/LICENSE)

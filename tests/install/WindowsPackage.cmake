@@ -1,6 +1,7 @@
 # Installs the Windows build into a fresh folder and packs its ZIP, and checks that each holds
-# the two DLLs, the two VST 3 bundles, the two CLAP files, README-windows.txt and the licence,
-# and nothing else, the texts with Windows line endings.
+# the two DLLs, the two VST 3 bundles, the two CLAP files, the build's VST 2 preset files under
+# Presets/, README-windows.txt and the licence, and nothing else, the texts with Windows line
+# endings.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -17,6 +18,18 @@ set(expected "LICENSE.txt;Ondrel.clap;Ondrel.dll;Ondrel.vst3/Contents/Resources/
              "Ondrel.vst3/Contents/x86_64-win/Ondrel.vst3;OndrelLite.clap;OndrelLite.dll"
              "OndrelLite.vst3/Contents/Resources/LICENSE"
              "OndrelLite.vst3/Contents/x86_64-win/OndrelLite.vst3;README-windows.txt")
+# Every program file the build wrote, one folder per effect; two of them by name, so that a
+# build that wrote none fails too.
+file(GLOB_RECURSE presets RELATIVE "${PRESETS}" "${PRESETS}/*")
+foreach(preset "Ondrel/Ping-Pong.fxp" "OndrelLite/Subtle Doubler.fxp")
+  list(FIND presets "${preset}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the build wrote no ${preset} into ${PRESETS}")
+  endif()
+endforeach()
+list(TRANSFORM presets PREPEND "Presets/")
+list(APPEND expected ${presets})
+list(SORT expected)
 
 function(expect_only folder)
   file(GLOB_RECURSE found RELATIVE "${folder}" "${folder}/*")
