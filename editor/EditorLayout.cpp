@@ -1,5 +1,7 @@
 #include "EditorLayout.h"
 
+#include <algorithm>
+
 namespace ondrel::editor {
 namespace {
 
@@ -53,6 +55,11 @@ const ControlPlace* controlAt(const EditorLayout& layout, double x, double y) {
     for (const ControlPlace& place : layout.controls)
         if (place.cell.contains(x, y)) return &place;
     return nullptr;
+}
+
+const ControlPlace& placeOf(const EditorLayout& layout, int32_t index) {
+    return *std::find_if(layout.controls.begin(), layout.controls.end(),
+                         [&](const ControlPlace& place) { return place.index == index; });
 }
 
 }  // namespace ondrel::editor

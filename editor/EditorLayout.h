@@ -41,5 +41,7 @@ EditorLayout editorLayout(const EditorEffect& effect);
 
 // The control at a point, or null.
 const ControlPlace* controlAt(const EditorLayout& layout, double x, double y);
+// The place of parameter index's control; every parameter has one.
+const ControlPlace& placeOf(const EditorLayout& layout, int32_t index);
 
 }  // namespace ondrel::editor

@@ -262,7 +262,7 @@ class X11Editor final : public Editor {
         } else {
             const int32_t steps = effect.parameters[overlay.choiceList].stepCount;
             row =
-                rowAt(choiceListBox(placeOf(overlay.choiceList), steps), kChoiceRow, steps, ux, uy);
+                rowAt(choiceListBox(placeOf(layout, overlay.choiceList), steps), kChoiceRow, steps, ux, uy);
         }
         if (row == overlay.hoveredRow) return;
         overlay.hoveredRow = row;
@@ -273,7 +273,7 @@ class X11Editor final : public Editor {
         const int32_t index = overlay.choiceList;
         closeLists();
         const ParameterDescription& parameter = effect.parameters[index];
-        const int32_t step = rowAt(choiceListBox(placeOf(index), parameter.stepCount), kChoiceRow,
+        const int32_t step = rowAt(choiceListBox(placeOf(layout, index), parameter.stepCount), kChoiceRow,
                                    parameter.stepCount, ux, uy);
         if (step < 0) return;
         const float value = parameter.stepValue(step);
@@ -292,11 +292,6 @@ class X11Editor final : public Editor {
             const float value = presetSetting(effect, preset, i);
             if (value != values[std::size_t(i)]) edit(i, value);
         }
-    }
-
-    const ControlPlace& placeOf(int32_t index) const {
-        return *std::find_if(layout.controls.begin(), layout.controls.end(),
-                             [&](const ControlPlace& place) { return place.index == index; });
     }
 
     void typed(XKeyEvent& key) {

@@ -88,8 +88,7 @@ class Lv2EditorTest : public ::testing::TestWithParam<EditorUnderTest> {
     }
     uint32_t port(int32_t index) const { return GetParam().firstControl + uint32_t(index); }
     const editor::ControlPlace& place(int32_t index) const {
-        return *std::find_if(layout.controls.begin(), layout.controls.end(),
-                             [&](const auto& place) { return place.index == index; });
+        return editor::placeOf(layout, index);
     }
 
     // Lets the server and the editor handle everything sent so far.

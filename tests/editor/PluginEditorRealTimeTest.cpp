@@ -9,7 +9,6 @@
 
 #include <X11/extensions/XTest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -80,10 +79,7 @@ class PluginEditorRealTime : public ::testing::TestWithParam<ModuleUnderTest> {
 };
 
 TEST_P(PluginEditorRealTime, ProcessAllocatesNothingWhileAKnobIsDragged) {
-    const editor::Box& knob =
-        std::find_if(layout.controls.begin(), layout.controls.end(), [&](const auto& place) {
-            return place.index == GetParam().knob;
-        })->knob;
+    const editor::Box& knob = editor::placeOf(layout, GetParam().knob).knob;
     pointer(knob.centreX(), knob.centreY());
     button(true);
     for (int dy = 5; dy <= 40; dy += 5) pointer(knob.centreX(), knob.centreY() - dy);

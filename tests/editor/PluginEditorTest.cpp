@@ -89,8 +89,7 @@ class PluginEditorTest : public ::testing::TestWithParam<ModuleUnderTest> {
         return effect().parameters[index];
     }
     const editor::ControlPlace& place(int32_t index) const {
-        return *std::find_if(layout.controls.begin(), layout.controls.end(),
-                             [&](const auto& place) { return place.index == index; });
+        return editor::placeOf(layout, index);
     }
 
     // The editor's window: the parent's one child.
