@@ -78,7 +78,7 @@ class Lv2EditorTest : public ::testing::TestWithParam<EditorUnderTest> {
 
     void open() {
         ui = std::make_unique<Lv2UiHost>(GetParam().binary, GetParam().uri, parent);
-        settle();
+        user.settle();
         ui->messages.clear();
     }
 
@@ -89,34 +89,6 @@ class Lv2EditorTest : public ::testing::TestWithParam<EditorUnderTest> {
     uint32_t port(int32_t index) const { return GetParam().firstControl + uint32_t(index); }
     const editor::ControlPlace& place(int32_t index) const {
         return editor::placeOf(layout, index);
-    }
-
-    // Lets the server and the editor handle everything sent so far.
-    void settle() {
-        for (int i = 0; i < 4; ++i) {
-            XSync(x.display(), False);
-            ui->idle();
-        }
-    }
-
-    void moveTo(double ux, double uy) {
-        XTestFakeMotionEvent(x.display(), -1, int(ux), int(uy), CurrentTime);
-        settle();
-    }
-    void button(unsigned number, bool down) {
-        XTestFakeButtonEvent(x.display(), number, down, CurrentTime);
-        settle();
-    }
-    void click(double ux, double uy) {
-        moveTo(ux, uy);
-        button(1, true);
-        button(1, false);
-    }
-    void type(KeySym symbol) {
-        const KeyCode code = XKeysymToKeycode(x.display(), symbol);
-        XTestFakeKeyEvent(x.display(), code, True, CurrentTime);
-        XTestFakeKeyEvent(x.display(), code, False, CurrentTime);
-        settle();
     }
 
     // The writes of the messages, in order, after checking that touches enclose them.
@@ -174,16 +146,16 @@ class Lv2EditorTest : public ::testing::TestWithParam<EditorUnderTest> {
     // As a user picks preset k: the menu, then its row; the open menu's picture goes to
     // shot when one is named.
     void choosePreset(int32_t k, const std::string& shot = "") {
-        click(layout.presetMenu.centreX(), layout.presetMenu.centreY());
+        user.click(layout.presetMenu.centreX(), layout.presetMenu.centreY());
         const editor::Box list = editor::presetListBox(layout, effect().presets.count);
-        moveTo(list.centreX(), list.y + editor::kPresetRow * (k + 0.5));
+        user.moveTo(list.centreX(), list.y + editor::kPresetRow * (k + 0.5));
         if (!shot.empty()) {
             int width = 0, height = 0;
             const std::vector<uint32_t> pixels = x.capture(ui->widget(), width, height);
             XConnection::writePng(pixels, width, height, shot);
         }
-        button(1, true);
-        button(1, false);
+        user.button(1, true);
+        user.button(1, false);
     }
 
     // The row above the sections: the title, the preset menu and the preset's description.
@@ -198,12 +170,13 @@ class Lv2EditorTest : public ::testing::TestWithParam<EditorUnderTest> {
     }
 
     std::vector<uint32_t> picture() {
-        settle();
+        user.settle();
         int width = 0, height = 0;
         return x.capture(ui->widget(), width, height);
     }
 
     XConnection x;
+    const EditorUser user{x.display(), [this] { ui->idle(); }};
     Window parent = 0;
     std::unique_ptr<Lv2UiHost> ui;
     const editor::EditorLayout layout = editor::editorLayout(GetParam().effect());
@@ -220,7 +193,7 @@ TEST_P(Lv2EditorTest, OpensAsAChildOfItsParentAndDraws) {
     EXPECT_EQ(ui->height(), int(editor::kBaseHeight));
 
     int width = 0, height = 0;
-    settle();
+    user.settle();
     const std::vector<uint32_t> pixels = x.capture(ui->widget(), width, height);
     ASSERT_EQ(width, ui->width());
     const std::set<uint32_t> colours(pixels.begin(), pixels.end());
@@ -240,12 +213,12 @@ TEST_P(Lv2EditorTest, DraggingAKnobWritesItsPortBetweenTouches) {
                       float(lv2::portValue(parameter(index), parameter(index).defaultValue)));
         const KeyCode shift = XKeysymToKeycode(x.display(), XK_Shift_L);
         if (fine) XTestFakeKeyEvent(x.display(), shift, True, CurrentTime);
-        moveTo(knob.centreX(), knob.centreY());
-        button(1, true);
-        for (int dy = 10; dy <= 40; dy += 10) moveTo(knob.centreX(), knob.centreY() - dy);
-        button(1, false);
+        user.moveTo(knob.centreX(), knob.centreY());
+        user.button(1, true);
+        for (int dy = 10; dy <= 40; dy += 10) user.moveTo(knob.centreX(), knob.centreY() - dy);
+        user.button(1, false);
         if (fine) XTestFakeKeyEvent(x.display(), shift, False, CurrentTime);
-        settle();
+        user.settle();
 
         const std::vector<float> writes = writesBetweenTouches(index);
         ASSERT_FALSE(writes.empty());
@@ -262,9 +235,9 @@ TEST_P(Lv2EditorTest, DraggingAKnobWritesItsPortBetweenTouches) {
 TEST_P(Lv2EditorTest, ChoosingFromAListWritesTheStep) {
     const int32_t index = GetParam().choice;
     const editor::Box& box = place(index).knob;
-    click(box.centreX(), box.centreY());
+    user.click(box.centreX(), box.centreY());
     const editor::Box list = editor::choiceListBox(place(index), parameter(index).stepCount);
-    click(list.centreX(), list.y + editor::kChoiceRow * 5.5);
+    user.click(list.centreX(), list.y + editor::kChoiceRow * 5.5);
 
     const std::vector<float> writes = writesBetweenTouches(index);
     ASSERT_EQ(writes.size(), 1u);
@@ -349,8 +322,8 @@ TEST_P(Lv2EditorTest, TheMenuNamesThePresetTheHostsValuesAre) {
 TEST_P(Lv2EditorTest, TypedTextIsReadAsTheEffectReadsIt) {
     const int32_t index = GetParam().knob;
     const editor::Box& value = place(index).value;
-    click(value.centreX(), value.centreY());
-    for (const KeySym key : {XK_7, XK_5, XK_Return}) type(key);
+    user.click(value.centreX(), value.centreY());
+    for (const KeySym key : {XK_7, XK_5, XK_Return}) user.type(key);
 
     float expected = 0.0f;
     ASSERT_TRUE(valueForText(parameter(index), "75", expected));
@@ -362,16 +335,16 @@ TEST_P(Lv2EditorTest, TypedTextIsReadAsTheEffectReadsIt) {
 TEST_P(Lv2EditorTest, WheelStepsAndDoubleClickResets) {
     const int32_t index = GetParam().knob;
     const editor::Box& knob = place(index).knob;
-    moveTo(knob.centreX(), knob.centreY());
-    button(4, true);
-    button(4, false);
+    user.moveTo(knob.centreX(), knob.centreY());
+    user.button(4, true);
+    user.button(4, false);
     std::vector<float> writes = writesBetweenTouches(index);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_FLOAT_EQ(writes[0], parameter(index).defaultValue + editor::kWheelStep);
 
     ui->messages.clear();
-    click(knob.centreX(), knob.centreY());
-    click(knob.centreX(), knob.centreY());
+    user.click(knob.centreX(), knob.centreY());
+    user.click(knob.centreX(), knob.centreY());
     writes = writesBetweenTouches(index);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_FLOAT_EQ(writes[0], parameter(index).defaultValue);
@@ -392,7 +365,7 @@ TEST_P(Lv2EditorTest, ShowsWhatTheHostSets) {
 TEST_P(Lv2EditorTest, ResizesClosesAndReopensTwentyTimes) {
     for (int round = 0; round < 20; ++round) {
         ui->resize(int(editor::kBaseWidth) + 10 * round, 300);
-        settle();
+        user.settle();
         XWindowAttributes attributes;
         XGetWindowAttributes(x.display(), ui->widget(), &attributes);
         // The aspect stays; the larger proportion asked for wins.
@@ -401,12 +374,7 @@ TEST_P(Lv2EditorTest, ResizesClosesAndReopensTwentyTimes) {
                     editor::kBaseHeight / editor::kBaseWidth, 0.01);
         ui.reset();
         XSync(x.display(), False);
-        Window root, parentOf;
-        Window* children = nullptr;
-        unsigned count = 0;
-        XQueryTree(x.display(), parent, &root, &parentOf, &children, &count);
-        if (children) XFree(children);
-        EXPECT_EQ(count, 0u) << "round " << round;
+        EXPECT_EQ(x.children(parent).size(), 0u) << "round " << round;
         open();
     }
 }

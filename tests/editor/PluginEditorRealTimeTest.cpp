@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include <X11/extensions/XTest.h>
-
 #include <memory>
 #include <string>
 
@@ -33,7 +31,7 @@ class PluginEditorRealTime : public ::testing::TestWithParam<ModuleUnderTest> {
         ASSERT_TRUE(host->open(parent));
         host->flushWhenAsked = false;
         host->edits.reserve(4096);
-        settle();
+        user.settle();
         host->edits.clear();
         host->startAudio();
     }
@@ -44,21 +42,13 @@ class PluginEditorRealTime : public ::testing::TestWithParam<ModuleUnderTest> {
         host->close();
     }
 
-    void settle() {
-        for (int i = 0; i < 4; ++i) {
-            XSync(x.display(), False);
-            host->idle();
-        }
-    }
     // The window's events, then a block, as the UI thread runs beside the audio thread.
     void pointer(double ux, double uy) {
-        XTestFakeMotionEvent(x.display(), -1, int(ux), int(uy), CurrentTime);
-        settle();
+        user.moveTo(ux, uy);
         block();
     }
     void button(bool down) {
-        XTestFakeButtonEvent(x.display(), 1, down, CurrentTime);
-        settle();
+        user.button(1, down);
         block();
     }
     void block() {
@@ -71,6 +61,7 @@ class PluginEditorRealTime : public ::testing::TestWithParam<ModuleUnderTest> {
     }
 
     XConnection x;
+    const EditorUser user{x.display(), [this] { host->idle(); }};
     Window parent = 0;
     std::unique_ptr<PluginEditorHost> host;
     const editor::EditorLayout layout = editor::editorLayout(GetParam().effect());

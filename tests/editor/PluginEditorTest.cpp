@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include <X11/extensions/XTest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -73,7 +71,7 @@ class PluginEditorTest : public ::testing::TestWithParam<ModuleUnderTest> {
         if (host) host->close();
         host = GetParam().load(GetParam().module, effect().parameters);
         ASSERT_TRUE(host->open(parent));
-        settle();
+        user.settle();
         host->edits.clear();
     }
 
@@ -94,44 +92,19 @@ class PluginEditorTest : public ::testing::TestWithParam<ModuleUnderTest> {
 
     // The editor's window: the parent's one child.
     Window widget() {
-        Window root, parentOf;
-        Window* children = nullptr;
-        unsigned count = 0;
-        XQueryTree(x.display(), parent, &root, &parentOf, &children, &count);
-        const Window child = count == 1 ? children[0] : 0;
-        if (children) XFree(children);
-        return child;
+        const std::vector<Window> children = x.children(parent);
+        return children.size() == 1 ? children[0] : 0;
     }
 
-    // Lets the server and the editor handle everything sent so far.
-    void settle() {
-        for (int i = 0; i < 4; ++i) {
-            XSync(x.display(), False);
-            host->idle();
-        }
-    }
-    void moveTo(double ux, double uy) {
-        XTestFakeMotionEvent(x.display(), -1, int(ux), int(uy), CurrentTime);
-        settle();
-    }
-    void button(bool down) {
-        XTestFakeButtonEvent(x.display(), 1, down, CurrentTime);
-        settle();
-    }
-    void click(double ux, double uy) {
-        moveTo(ux, uy);
-        button(true);
-        button(false);
-    }
     // As a user picks preset k: the menu, then its row.
     void choosePreset(int32_t k) {
-        click(layout.presetMenu.centreX(), layout.presetMenu.centreY());
+        user.click(layout.presetMenu.centreX(), layout.presetMenu.centreY());
         const editor::Box list = editor::presetListBox(layout, effect().presets.count);
-        click(list.centreX(), list.y + editor::kPresetRow * (k + 0.5));
+        user.click(list.centreX(), list.y + editor::kPresetRow * (k + 0.5));
     }
 
     std::vector<uint32_t> picture(int& width, int& height) {
-        settle();
+        user.settle();
         return x.capture(widget(), width, height);
     }
     std::vector<uint32_t> picture() {
@@ -154,6 +127,7 @@ class PluginEditorTest : public ::testing::TestWithParam<ModuleUnderTest> {
     }
 
     XConnection x;
+    const EditorUser user{x.display(), [this] { host->idle(); }};
     Window parent = 0;
     std::unique_ptr<PluginEditorHost> host;
     const editor::EditorLayout layout = editor::editorLayout(GetParam().effect());
@@ -179,11 +153,11 @@ TEST_P(PluginEditorTest, ADragReachesTheHostAsBalancedEditsAndChangesTheSound) {
     const int32_t index = GetParam().knob;
     const std::vector<float> before = host->click();
     const editor::Box& knob = place(index).knob;
-    moveTo(knob.centreX(), knob.centreY());
-    button(true);
-    for (int dy = 10; dy <= 40; dy += 10) moveTo(knob.centreX(), knob.centreY() - dy);
-    button(false);
-    settle();
+    user.moveTo(knob.centreX(), knob.centreY());
+    user.button(1, true);
+    for (int dy = 10; dy <= 40; dy += 10) user.moveTo(knob.centreX(), knob.centreY() - dy);
+    user.button(1, false);
+    user.settle();
 
     const std::vector<EditCall>& edits = host->edits;
     ASSERT_GE(edits.size(), 3u);
@@ -274,7 +248,7 @@ TEST_P(PluginEditorTest, APresetPickedFromTheMenuKeepsTheSongsTempo) {
             kept.insert(host->idOf(i));
         }
     ASSERT_EQ(kept.size(), 3u);
-    settle();
+    user.settle();
     host->edits.clear();
     choosePreset(2);
     std::set<uint32_t> edited;
@@ -314,7 +288,7 @@ TEST_P(PluginEditorTest, FollowsTheHostsScale) {
     for (const double scale : {1.5, 0.75, 1.0}) {
         SCOPED_TRACE(scale);
         ASSERT_TRUE(host->setScale(scale));
-        settle();
+        user.settle();
         int width = 0, height = 0;
         host->size(width, height);
         EXPECT_EQ(width, int(std::lround(editor::kBaseWidth * scale)));
@@ -331,7 +305,7 @@ TEST_P(PluginEditorTest, FollowsTheHostsScale) {
 TEST_P(PluginEditorTest, ResizesClosesAndReopensTwentyTimes) {
     for (int round = 0; round < 20; ++round) {
         host->resize(int(editor::kBaseWidth) + 10 * round, 300);
-        settle();
+        user.settle();
         int width = 0, height = 0;
         host->size(width, height);
         XWindowAttributes attributes;
@@ -345,7 +319,7 @@ TEST_P(PluginEditorTest, ResizesClosesAndReopensTwentyTimes) {
         XSync(x.display(), False);
         EXPECT_EQ(widget(), 0u) << "round " << round;
         ASSERT_TRUE(host->open(parent));
-        settle();
+        user.settle();
     }
 }
 

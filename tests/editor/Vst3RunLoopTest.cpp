@@ -42,19 +42,12 @@ TEST_P(Vst3RunLoop, IsFoundWhereverTheHostOffersIt) {
     std::unique_ptr<PluginEditorHost> host =
         vst3EditorHost(ONDREL_LITE_VST3_PLUGIN, effect.parameters, GetParam().at);
     ASSERT_TRUE(host->open(parent));
-    for (int i = 0; i < 4; ++i) {
-        XSync(x.display(), False);
-        host->idle();
-    }
+    EditorUser(x.display(), [&] { host->idle(); }).settle();
 
-    Window root, parentOf, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(x.display(), parent, &root, &parentOf, &children, &count);
-    ASSERT_EQ(count, 1u);
-    const Window widget = children[0];
-    XFree(children);
+    const std::vector<Window> children = x.children(parent);
+    ASSERT_EQ(children.size(), 1u);
     int width = 0, height = 0;
-    const std::vector<uint32_t> pixels = x.capture(widget, width, height);
+    const std::vector<uint32_t> pixels = x.capture(children[0], width, height);
     const std::set<uint32_t> colours(pixels.begin(), pixels.end());
     EXPECT_EQ(colours.size() > 50, GetParam().served) << colours.size() << " colours";
 

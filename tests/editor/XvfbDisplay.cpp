@@ -6,6 +6,7 @@
 #include "XvfbDisplay.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <cairo/cairo.h>
 
 #include <stdexcept>
@@ -50,6 +51,16 @@ Window XConnection::createParent(int width, int height) {
     return window;
 }
 
+std::vector<Window> XConnection::children(Window window) {
+    Window root, parent;
+    Window* found = nullptr;
+    unsigned count = 0;
+    XQueryTree(connection, window, &root, &parent, &found, &count);
+    std::vector<Window> list(found, found + count);
+    if (found) XFree(found);
+    return list;
+}
+
 std::vector<uint32_t> XConnection::capture(Window window, int& width, int& height) {
     XWindowAttributes attributes;
     XGetWindowAttributes(connection, window, &attributes);
@@ -77,6 +88,36 @@ void XConnection::writePng(const std::vector<uint32_t>& pixels, int width, int h
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path);
+}
+
+void EditorUser::settle() const {
+    for (int i = 0; i < 4; ++i) {
+        XSync(display, False);
+        idle();
+    }
+}
+
+void EditorUser::moveTo(double x, double y) const {
+    XTestFakeMotionEvent(display, -1, int(x), int(y), CurrentTime);
+    settle();
+}
+
+void EditorUser::button(unsigned number, bool down) const {
+    XTestFakeButtonEvent(display, number, down, CurrentTime);
+    settle();
+}
+
+void EditorUser::click(double x, double y) const {
+    moveTo(x, y);
+    button(1, true);
+    button(1, false);
+}
+
+void EditorUser::type(KeySym symbol) const {
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    settle();
 }
 
 }  // namespace ondrel::testing
