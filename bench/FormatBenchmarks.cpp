@@ -12,6 +12,7 @@
 #include "Benchmarks.h"
 #include "BlockMeasure.h"
 #include "ClapAbi.h"
+#include "ClapHostSide.h"
 #include "PluginLoadError.h"
 #include "Settings.h"
 #include "SharedLibrary.h"
@@ -116,16 +117,7 @@ class ClapInstance {
     bool ready = false;
 
   private:
-    clap::Host host{clap::kVersion,
-                    nullptr,
-                    "ondrel-bench",
-                    "",
-                    "",
-                    "1",
-                    [](const clap::Host*, const char*) -> const void* { return nullptr; },
-                    [](const clap::Host*) {},
-                    [](const clap::Host*) {},
-                    [](const clap::Host*) {}};
+    clap::Host host = clap::quietHost("ondrel-bench");
     std::vector<uint8_t> record;
     std::size_t read = 0;
 };

@@ -25,7 +25,6 @@ struct HostThreadCheck {
     bool (*isAudioThread)(const Host* host);
 };
 
-
 struct HostLatency {
     void (*changed)(const Host* host);
 };
@@ -48,6 +47,23 @@ struct PluginRender {
     bool (*set)(const Plugin* plugin, int32_t mode);
 };
 inline constexpr int32_t kRenderOffline = 1;
+
+// A host record, named name, that offers no extension and ignores every request: the start of
+// a host that sets hostData and getExtension as it needs, or the whole of one that drives the
+// plug-in itself.
+inline Host quietHost(const char* name) {
+    const auto ignore = [](const Host*) {};
+    return {kVersion,
+            nullptr,
+            name,
+            "Ondrel",
+            "",
+            "1.0.0",
+            [](const Host*, const char*) -> const void* { return nullptr; },
+            ignore,
+            ignore,
+            ignore};
+}
 
 static_assert(sizeof(HostLog) == 8 && sizeof(HostThreadCheck) == 16);
 static_assert(sizeof(HostLatency) == 8 && sizeof(HostTail) == 8 && sizeof(HostState) == 8);

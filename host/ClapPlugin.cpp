@@ -18,9 +18,6 @@ namespace {
 constexpr std::size_t kMostPendingChanges = 4096;
 constexpr uint32_t kTextSize = 256;
 
-// A render restarts nothing, and processes and calls back only when it goes on.
-void ignoreRequest(const clap::Host*) {}
-
 // The time at a block's first frame, position frames after the start, as VST 2 plug-ins get it.
 clap::EventTransport transportAt(const Transport& transport, double sampleRate, int64_t position) {
     const vst::TimeInfo time = timeAt(transport, sampleRate, position, position == 0);
@@ -156,16 +153,10 @@ std::unique_ptr<ClapPlugin> ClapPlugin::load(const std::string& path,
 
 ClapPlugin::ClapPlugin(std::unique_ptr<SharedLibrary> library, const clap::PluginEntry* entry)
     : library(std::move(library)), entry(entry) {
-    host.version = clap::kVersion;
+    // A render restarts nothing, and processes and calls back only when it goes on.
+    host = clap::quietHost("ondrel-render");
     host.hostData = this;
-    host.name = "ondrel-render";
-    host.vendor = "Ondrel";
-    host.url = "";
-    host.hostVersion = "1.0.0";
     host.getExtension = clapHostExtension;
-    host.requestRestart = ignoreRequest;
-    host.requestProcess = ignoreRequest;
-    host.requestCallback = ignoreRequest;
 }
 
 void ClapPlugin::create(const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include "ClapEffects.h"
 #include "ClapGrid.h"
+#include "ClapHostSide.h"
 #include "ClapPresetAbi.h"
 #include "SharedLibrary.h"
 #include "Signals.h"
@@ -94,19 +95,15 @@ struct Index {
 struct LoadingHost {
     std::vector<uint32_t> rescans;
     std::vector<std::string> loaded, failed;
-    clap::Host host{};
+    clap::Host host = clap::quietHost("test host");
 
     LoadingHost() {
-        host.version = clap::kVersion;
         host.hostData = this;
-        host.name = "test host";
-        host.vendor = host.url = host.hostVersion = "";
         host.getExtension = [](const clap::Host*, const char* id) -> const void* {
             if (std::strcmp(id, clap::kParamsId) == 0) return &kParams;
             if (std::strcmp(id, clap::kPresetLoadId) == 0) return &kPresetLoad;
             return nullptr;
         };
-        host.requestRestart = host.requestProcess = host.requestCallback = [](const clap::Host*) {};
     }
     static LoadingHost& of(const clap::Host* h) { return *static_cast<LoadingHost*>(h->hostData); }
     static const clap::HostParams kParams;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ClapAbi.h"
+#include "ClapHostSide.h"
 #include "ClapGrid.h"
 #include "SharedLibrary.h"
 #include "Vst3Abi.h"
@@ -464,16 +465,7 @@ class ClapEditorHost final : public PluginEditorHost {
 
     host::SharedLibrary library;
     const clap::PluginEntry* entry = nullptr;
-    clap::Host host{clap::kVersion,
-                    nullptr,
-                    "ondrel editor test",
-                    "",
-                    "",
-                    "",
-                    nullptr,
-                    [](const clap::Host*) {},
-                    [](const clap::Host*) {},
-                    [](const clap::Host*) {}};
+    clap::Host host = clap::quietHost("ondrel editor test");
     const clap::Plugin* plugin = nullptr;
     const clap::PluginParams* params = nullptr;
     const clap::PluginGui* gui = nullptr;

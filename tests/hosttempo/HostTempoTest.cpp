@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ClapAbi.h"
+#include "ClapHostSide.h"
 #include "ClapGrid.h"
 #include "EffectsUnderTest.h"
 #include "Lv2Instance.h"
@@ -160,16 +161,7 @@ class ClapDriver final : public Driver {
     host::SharedLibrary library;
     const clap::PluginEntry* entry = nullptr;
     const clap::Plugin* plugin = nullptr;
-    clap::Host host{clap::kVersion,
-                    nullptr,
-                    "test",
-                    "",
-                    "",
-                    "1",
-                    [](const clap::Host*, const char*) -> const void* { return nullptr; },
-                    [](const clap::Host*) {},
-                    [](const clap::Host*) {},
-                    [](const clap::Host*) {}};
+    clap::Host host = clap::quietHost("test");
     std::vector<clap::EventParamValue> pending;
 };
 
