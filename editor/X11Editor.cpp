@@ -261,8 +261,8 @@ class X11Editor final : public Editor {
             row = rowAt(presetListBox(layout, count), kPresetRow, count, ux, uy);
         } else {
             const int32_t steps = effect.parameters[overlay.choiceList].stepCount;
-            row =
-                rowAt(choiceListBox(placeOf(layout, overlay.choiceList), steps), kChoiceRow, steps, ux, uy);
+            row = rowAt(choiceListBox(placeOf(layout, overlay.choiceList), steps), kChoiceRow,
+                        steps, ux, uy);
         }
         if (row == overlay.hoveredRow) return;
         overlay.hoveredRow = row;
@@ -273,8 +273,8 @@ class X11Editor final : public Editor {
         const int32_t index = overlay.choiceList;
         closeLists();
         const ParameterDescription& parameter = effect.parameters[index];
-        const int32_t step = rowAt(choiceListBox(placeOf(layout, index), parameter.stepCount), kChoiceRow,
-                                   parameter.stepCount, ux, uy);
+        const int32_t step = rowAt(choiceListBox(placeOf(layout, index), parameter.stepCount),
+                                   kChoiceRow, parameter.stepCount, ux, uy);
         if (step < 0) return;
         const float value = parameter.stepValue(step);
         if (value != values[std::size_t(index)]) edit(index, value);
