@@ -355,10 +355,9 @@ void paintEditor(const XLibrary& x, cairo_t* cr, const EditorScene& scene) {
                       scene.overlay.typed);
     }
     paintEchoes(c, scene.layout.echoView, scene.echoes);
-    for (const ControlPlace& place : scene.layout.controls)
-        if (place.index == scene.overlay.choiceList)
-            paintChoiceList(c, place, scene.effect.parameters[place.index],
-                            scene.values[place.index], scene.overlay.hoveredRow);
+    if (const int32_t open = scene.overlay.choiceList; open >= 0)
+        paintChoiceList(c, placeOf(scene.layout, open), scene.effect.parameters[open],
+                        scene.values[open], scene.overlay.hoveredRow);
     if (scene.overlay.presetList) paintPresetList(c, scene, shown);
 }
 
